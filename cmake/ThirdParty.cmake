@@ -1,0 +1,22 @@
+# Third-party code comes from the Debian root's packages. Only the headers and single-file
+# sources we use are copied into the build tree, so the cross compiler never sees the root's
+# own /usr/include.
+set(QF_THIRD_PARTY ${CMAKE_BINARY_DIR}/third_party)
+file(MAKE_DIRECTORY ${QF_THIRD_PARTY}/include ${QF_THIRD_PARTY}/duktape)
+
+file(COPY /usr/share/duktape/duktape.c /usr/share/duktape/duktape.h /usr/share/duktape/duk_config.h
+     DESTINATION ${QF_THIRD_PARTY}/duktape)
+file(COPY /usr/include/nlohmann DESTINATION ${QF_THIRD_PARTY}/include)
+
+add_library(duktape STATIC ${QF_THIRD_PARTY}/duktape/duktape.c)
+target_include_directories(duktape SYSTEM PUBLIC ${QF_THIRD_PARTY}/duktape)
+set_target_properties(duktape PROPERTIES C_STANDARD 99)
+target_compile_options(duktape PRIVATE -w)
+
+add_library(nlohmann_json INTERFACE)
+target_include_directories(nlohmann_json SYSTEM INTERFACE ${QF_THIRD_PARTY}/include)
+
+# GoogleTest, cross-built from the packaged source.
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)

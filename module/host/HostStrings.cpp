@@ -1,0 +1,46 @@
+#include "host/HostStrings.h"
+
+#include <windows.h>
+
+#include "host/AEError.h"
+#include "host/ModuleGlobals.h"
+#include "host/SuiteHolder.h"
+
+namespace qf {
+
+namespace {
+
+// Locks the handle, hands the data to `read`, then unlocks and frees it. A failed lock
+// throws and leaves the handle to the host.
+template <typename Read>
+std::string consumeHandle(AEGP_MemHandle handle, Read read) {
+    if (handle == nullptr) return {};
+    SuiteHolder<AEGP_MemorySuite1> memory(basicSuite);
+    void* data = nullptr;
+    throwIfAeError(memory->AEGP_LockMemHandle(handle, &data));
+    std::string text = data != nullptr ? read(data) : std::string();
+    memory->AEGP_UnlockMemHandle(handle);
+    memory->AEGP_FreeMemHandle(handle);
+    return text;
+}
+
+std::string utf16ToUtf8(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size > 0 ? size : 1, '\0');
+    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    if (!out.empty() && out.back() == '\0') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+std::string memHandleToString(AEGP_MemHandle handle) {
+    return consumeHandle(handle, [](void* data) { return std::string(static_cast<char*>(data)); });
+}
+
+std::string utf16MemHandleToUtf8(AEGP_MemHandle handle) {
+    return consumeHandle(handle,
+                         [](void* data) { return utf16ToUtf8(static_cast<const wchar_t*>(data)); });
+}
+
+}  // namespace qf

@@ -1,0 +1,70 @@
+#include "host/ScriptBridge.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "host/AEError.h"
+#include "host/HostStrings.h"
+#include "host/JsQuote.h"
+#include "host/ModuleGlobals.h"
+#include "host/SuiteHolder.h"
+#include "hostapi/utility_suite.h"
+
+namespace qf {
+
+std::string runScript(const std::string& script) {
+    SuiteHolder<AEGP_UtilitySuite13> utility(basicSuite);
+    const std::string wrapper = "(function(){try{return eval(" + jsQuote(script) +
+                                ");}catch(e){return '" + kScriptErrorMarker +
+                                "'+e.toString()+' (line '+e.line+')';}}());";
+
+    AEGP_MemHandle resultHandle = nullptr;
+    AEGP_MemHandle errorHandle = nullptr;
+    const A_Err err = utility->AEGP_ExecuteScript(pluginId, wrapper.c_str(), false, &resultHandle,
+                                                  &errorHandle);
+    std::string result;
+    try {
+        result = memHandleToString(resultHandle);
+    } catch (...) {
+        try {
+            memHandleToString(errorHandle);
+        } catch (...) {
+        }
+        throw;
+    }
+    const std::string error = memHandleToString(errorHandle);
+
+    if (err != A_Err_NONE || !error.empty()) {
+        throw std::runtime_error(!error.empty() ? error : "Script error " + std::to_string(err));
+    }
+    constexpr size_t markerLength = sizeof(kScriptErrorMarker) - 1;
+    if (result.compare(0, markerLength, kScriptErrorMarker) == 0) {
+        throw std::runtime_error(result.substr(markerLength));
+    }
+    return result;
+}
+
+std::string jsxPrelude() {
+    // The host reads our script text as UTF-8, so the path goes as UTF-8 too.
+    const std::u8string path = (pluginFolder / "Quillform.jsx").u8string();
+    std::string text(path.begin(), path.end());
+    for (char& c : text) {
+        if (c == '\\') c = '/';
+    }
+    return "$.evalFile(new File(\"" + text + "\"));\n";
+}
+
+std::string runAuthoring(const std::string& body) {
+    return runScript(
+        "(function(){if($.global.quillformAuthoringDepth)return 'Authoring already active';" +
+        jsxPrelude() +
+        "var previous=$.global.quillformHostUndoOwned;$.global.quillformHostUndoOwned=true;try{" +
+        body + "}finally{$.global.quillformHostUndoOwned=previous;}}());");
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace qf
