@@ -4,13 +4,19 @@
 set(QF_THIRD_PARTY ${CMAKE_BINARY_DIR}/third_party)
 file(MAKE_DIRECTORY ${QF_THIRD_PARTY}/include ${QF_THIRD_PARTY}/duktape)
 
-file(COPY /usr/share/duktape/duktape.c /usr/share/duktape/duktape.h /usr/share/duktape/duk_config.h
+file(COPY /usr/share/duktape/duktape.c /usr/share/duktape/duktape.h
      DESTINATION ${QF_THIRD_PARTY}/duktape)
+# Duktape is built as C++ with C++ exceptions for its errors, so an error thrown through our
+# native functions unwinds their C++ objects instead of jumping over them.
+file(READ /usr/share/duktape/duk_config.h duk_config)
+string(REPLACE "#undef DUK_USE_CPP_EXCEPTIONS" "#define DUK_USE_CPP_EXCEPTIONS" duk_config "${duk_config}")
+file(WRITE ${QF_THIRD_PARTY}/duk_config.h.new "${duk_config}")
+file(COPY_FILE ${QF_THIRD_PARTY}/duk_config.h.new ${QF_THIRD_PARTY}/duktape/duk_config.h ONLY_IF_DIFFERENT)
 file(COPY /usr/include/nlohmann DESTINATION ${QF_THIRD_PARTY}/include)
 
 add_library(duktape STATIC ${QF_THIRD_PARTY}/duktape/duktape.c)
+set_source_files_properties(${QF_THIRD_PARTY}/duktape/duktape.c PROPERTIES LANGUAGE CXX)
 target_include_directories(duktape SYSTEM PUBLIC ${QF_THIRD_PARTY}/duktape)
-set_target_properties(duktape PROPERTIES C_STANDARD 99)
 target_compile_options(duktape PRIVATE -w)
 
 add_library(nlohmann_json INTERFACE)

@@ -1,0 +1,33 @@
+#include "simulator/FaultPlan.h"
+
+namespace sim {
+
+void FaultPlan::failCall(const std::string& function, int nthCall, A_Err code,
+                         std::string message) {
+    std::lock_guard lock(mutex_);
+    plans_.emplace(function, Plan{nthCall == 0 ? 0 : counts_[function] + nthCall,
+                                  Failure{code, std::move(message)}});
+}
+
+void FaultPlan::clear() {
+    std::lock_guard lock(mutex_);
+    plans_.clear();
+}
+
+FaultPlan::Failure FaultPlan::onCall(const std::string& function) {
+    std::lock_guard lock(mutex_);
+    const int count = ++counts_[function];
+    auto [first, last] = plans_.equal_range(function);
+    for (auto it = first; it != last; ++it) {
+        if (it->second.nthCall == 0 || it->second.nthCall == count) return it->second.failure;
+    }
+    return {};
+}
+
+int FaultPlan::callCount(const std::string& function) const {
+    std::lock_guard lock(mutex_);
+    auto it = counts_.find(function);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+}  // namespace sim

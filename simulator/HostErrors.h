@@ -1,0 +1,11 @@
+#pragma once
+// Error codes the simulated host answers with. The module treats any nonzero code the same.
+#include "hostapi/types.h"
+
+namespace sim {
+
+constexpr A_Err kHostErrorGeneric = 1;
+constexpr A_Err kHostErrorBadHandle = 2;
+constexpr A_Err kHostErrorScriptingUnavailable = 3;
+
+}  // namespace sim

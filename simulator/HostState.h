@@ -1,0 +1,88 @@
+#pragma once
+// The one shared state of the simulated host. The suite implementations (one file each
+// under suites/) answer the module's calls from it; tests and the command-line program set
+// it up and read it back.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "hostapi/register_suite.h"
+#include "hostapi/render_queue_suite.h"
+#include "simulator/FaultPlan.h"
+#include "simulator/MemoryState.h"
+#include "simulator/ScriptEngine.h"
+#include "simulator/SuiteRegistry.h"
+
+namespace sim {
+
+struct ArtisanRegistration {
+    A_Version apiVersion;
+    A_Version artisanVersion;
+    AEGP_PluginID plugin;
+    AEGP_GlobalRefcon refcon;
+    std::string matchName;
+    std::string displayName;
+    PR_ArtisanEntryPoints entries;
+};
+
+struct CommandHookRegistration {
+    AEGP_PluginID plugin;
+    AEGP_HookPriority priority;
+    AEGP_Command command;
+    AEGP_CommandHook hook;
+    AEGP_CommandRefcon refcon;
+};
+
+struct IdleHookRegistration {
+    AEGP_PluginID plugin;
+    AEGP_IdleHook hook;
+    AEGP_IdleRefcon refcon;
+};
+
+// One script run through the Utility suite: what the module sent and what it got back.
+struct ScriptRun {
+    std::string script;
+    A_Err result;
+    std::string value;
+    std::string error;
+};
+
+class HostState {
+public:
+    HostState();   // becomes the current host; only one exists at a time
+    ~HostState();
+    HostState(const HostState&) = delete;
+    HostState& operator=(const HostState&) = delete;
+
+    SuiteRegistry suites;
+    FaultPlan faults;
+    MemoryState memory;
+    ScriptEngine scripts;
+
+    // Host settings a test may change.
+    bool scriptingAvailable = true;
+    void* mainWindow = nullptr;
+    std::u16string userPluginFolder = u"C:\\Users\\Artist\\Plug-ins";
+    AEGP_RenderQueueState renderQueueState = AEGP_RenderQueueState_STOPPED;
+
+    // What the module did, on record (guarded by `mutex`).
+    mutable std::mutex mutex;
+    std::vector<ArtisanRegistration> artisans;
+    std::vector<CommandHookRegistration> commandHooks;
+    std::vector<IdleHookRegistration> idleHooks;
+    std::vector<std::string> reports;  // messages shown to the user
+    std::vector<ScriptRun> scriptRuns;
+};
+
+// The host whose suites answer now. Aborts when none exists: a suite call without a host
+// is a fault in the test itself.
+HostState& currentHost();
+
+// Each suite file registers its table with the host's registry.
+void installMemorySuite(HostState& host);
+void installUtilitySuite(HostState& host);
+void installRegisterSuite(HostState& host);
+void installCommandSuite(HostState& host);
+void installRenderQueueSuite(HostState& host);
+
+}  // namespace sim

@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "hostapi/command_suite.h"
+
+struct duk_hthread;
+
+namespace sim {
+
+// The host's script engine: one Duktape heap for the life of the host, with the globals
+// that scripts sent by the module reach: `$` (`$.global`, `$.evalFile`), `File` and `app`
+// (`app.executeCommand`, `app.findMenuCommandId`). Errors carry `line` as the host's do.
+class ScriptEngine {
+public:
+    struct Outcome {
+        bool ok = false;
+        std::string value;  // the script's value as text; empty for undefined
+        std::string error;  // the uncaught exception's text when !ok
+    };
+
+    ScriptEngine();
+    ~ScriptEngine();
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+    // Evaluates UTF-8 script text in the global scope. Nested calls (a script that makes the
+    // host call the module, which runs a script) are allowed on the same thread.
+    Outcome evaluate(const std::string& source);
+
+    // What `app.executeCommand(id)` does; by default nothing.
+    std::function<void(AEGP_Command)> onExecuteCommand;
+    // What `app.findMenuCommandId(name)` answers; unknown names give 0.
+    std::map<std::string, AEGP_Command> menuCommandIds;
+    // Every file `$.evalFile` evaluated, as UTF-8 paths.
+    std::vector<std::string> evaluatedFiles() const;
+
+private:
+    static int evalFile(duk_hthread* ctx);
+    static int executeCommand(duk_hthread* ctx);
+    static int findMenuCommandId(duk_hthread* ctx);
+    static ScriptEngine& self(duk_hthread* ctx);
+
+    duk_hthread* heap_;
+    std::recursive_mutex mutex_;
+    std::vector<std::string> evaluatedFiles_;
+};
+
+}  // namespace sim

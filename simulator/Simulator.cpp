@@ -1,0 +1,49 @@
+#include "simulator/Simulator.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace sim {
+
+namespace {
+
+std::filesystem::path programFolder() {
+    std::vector<wchar_t> name(32768);
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    return std::filesystem::path(std::wstring(name.data(), length)).parent_path();
+}
+
+}  // namespace
+
+std::filesystem::path builtModuleFile() { return programFolder() / "Quillform.aex"; }
+std::filesystem::path standInScriptFile() { return programFolder() / "Quillform.jsx"; }
+
+Simulator::Simulator() : companion_(host_.scripts) {}
+
+PluginModule& Simulator::load(const std::filesystem::path& moduleFile) {
+    module_ = std::make_unique<PluginModule>(moduleFile);
+    return *module_;
+}
+
+PluginModule& Simulator::module() {
+    if (!module_) throw std::logic_error("no module loaded");
+    return *module_;
+}
+
+A_Err Simulator::startUp(SPBasicSuite* basic) {
+    AEGP_GlobalRefcon refcon = reinterpret_cast<AEGP_GlobalRefcon>(0x1);  // must be cleared
+    return module().entryPoint()(basic, 1, 0, kModulePluginId, &refcon);
+}
+
+std::vector<std::string> Simulator::hygieneProblems() const {
+    std::vector<std::string> problems;
+    for (const std::string& suite : host_.suites.unreleased()) problems.push_back("suite not released: " + suite);
+    for (const std::string& problem : host_.suites.problems()) problems.push_back(problem);
+    for (const std::string& problem : host_.memory.problems()) problems.push_back("memory: " + problem);
+    for (const std::string& handle : host_.memory.live()) problems.push_back("memory handle not freed: " + handle);
+    return problems;
+}
+
+}  // namespace sim

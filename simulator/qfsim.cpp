@@ -1,0 +1,65 @@
+// qfsim: the host simulator's command-line program.
+//
+//   qfsim startup    load Quillform.aex from beside this program, start it, and print what
+//                    it registered and what it left behind; exits non-zero on any fault.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "simulator/Simulator.h"
+
+namespace {
+
+const char* entryName(bool present) { return present ? "set" : "null"; }
+
+int startupCommand() {
+    sim::Simulator simulator;
+    simulator.load();
+    const A_Err result = simulator.startUp();
+    std::cout << "EntryPointFunc returned " << result << "\n";
+
+    sim::HostState& host = simulator.host();
+    for (const sim::ArtisanRegistration& artisan : host.artisans) {
+        const PR_ArtisanEntryPoints& e = artisan.entries;
+        std::cout << "renderer \"" << artisan.matchName << "\" shown as \"" << artisan.displayName
+                  << "\", interface " << artisan.apiVersion.major << "." << artisan.apiVersion.minor
+                  << ", version " << artisan.artisanVersion.major << "."
+                  << artisan.artisanVersion.minor << "\n"
+                  << "  global set-up " << entryName(e.global_setup_func0) << ", instance set-up "
+                  << entryName(e.setup_instance_func0) << ", set-down "
+                  << entryName(e.setdown_instance_func0) << ", flatten "
+                  << entryName(e.flatten_instance_func0) << ", frame set-up "
+                  << entryName(e.frame_setup_func0) << ", render " << entryName(e.render_func)
+                  << "\n";
+    }
+    for (const sim::CommandHookRegistration& hook : host.commandHooks) {
+        std::cout << "command hook for "
+                  << (hook.command == AEGP_Command_ALL ? std::string("all commands")
+                                                       : "command " + std::to_string(hook.command))
+                  << (hook.priority == AEGP_HP_BeforeAE ? ", before the host" : ", after the host")
+                  << "\n";
+    }
+    for (size_t i = 0; i < host.idleHooks.size(); ++i) std::cout << "idle hook\n";
+    for (const auto& event : host.suites.events()) {
+        std::cout << (event.acquire ? "acquired " : "released ") << event.name << " v"
+                  << event.version << (event.result == 0 ? "" : " (refused)") << "\n";
+    }
+    const auto problems = simulator.hygieneProblems();
+    for (const std::string& problem : problems) std::cout << "FAULT: " << problem << "\n";
+    return result == A_Err_NONE && problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "startup";
+    try {
+        if (command == "startup") return startupCommand();
+        std::cerr << "usage: qfsim startup\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "qfsim: " << e.what() << "\n";
+        return 1;
+    }
+}

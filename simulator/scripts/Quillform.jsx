@@ -1,0 +1,49 @@
+// Stand-in for the companion script "Quillform.jsx", for the host simulator. It keeps to
+// the module's side of the contract: it defines the Quillform object with every function
+// the module calls, records each call with its arguments, and answers from replies a test
+// has set (or the defaults below). Its state lives on $.global, so it survives the
+// re-evaluation that comes with every call.
+(function (global) {
+    var state = global.quillformStandIn;
+    if (!state) {
+        state = global.quillformStandIn = { calls: [], replies: {}, loads: 0 };
+    }
+    state.loads += 1;
+
+    // What the script answers when no test has said otherwise: "1" lets the layer-command
+    // wrapper run the command; every other call has nothing to report.
+    var defaults = { beginLayerCommand: '1' };
+
+    function standIn(name) {
+        return function () {
+            var args = [];
+            for (var i = 0; i < arguments.length; i += 1) {
+                args.push(arguments[i]);
+            }
+            state.calls.push({
+                name: name,
+                args: args,
+                hostUndoOwned: global.quillformHostUndoOwned === true
+            });
+            var reply = state.replies[name];
+            if (reply === undefined) {
+                reply = defaults[name] === undefined ? '' : defaults[name];
+            }
+            if (reply !== null && typeof reply === 'object') {
+                throw new Error(reply.throwMessage);
+            }
+            return reply;
+        };
+    }
+
+    var names = [
+        'effectAction', 'enqueueEffectActions', 'enqueueAuthoring', 'assetData',
+        'collectApply', 'effectAsset', 'beginLayerCommand', 'endLayerCommand',
+        'panelData', 'panelAction', 'assignModel', 'relinkModel', 'assignTexture'
+    ];
+    var quillform = {};
+    for (var n = 0; n < names.length; n += 1) {
+        quillform[names[n]] = standIn(names[n]);
+    }
+    global.Quillform = quillform;
+}($.global));
