@@ -9,6 +9,12 @@ void FaultPlan::failCall(const std::string& function, int nthCall, A_Err code,
                                   Failure{code, std::move(message)}});
 }
 
+void FaultPlan::replaceReply(const std::string& function, int nthCall, std::string reply) {
+    std::lock_guard lock(mutex_);
+    plans_.emplace(function, Plan{nthCall == 0 ? 0 : counts_[function] + nthCall,
+                                  Failure{A_Err_NONE, std::move(reply), true}});
+}
+
 void FaultPlan::clear() {
     std::lock_guard lock(mutex_);
     plans_.clear();

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "simulator/HostCommands.h"
+
 namespace sim {
 
 namespace {
@@ -21,6 +23,8 @@ HostState::HostState() {
     installRegisterSuite(*this);
     installCommandSuite(*this);
     installRenderQueueSuite(*this);
+    scripts.menuCommandIds = {{"Duplicate", kCommandDuplicate}, {"Clear", kCommandClear}};
+    scripts.onExecuteCommand = [this](AEGP_Command command) { dispatchCommand(*this, command); };
 }
 
 HostState::~HostState() { current = nullptr; }

@@ -39,12 +39,20 @@ struct IdleHookRegistration {
     AEGP_IdleRefcon refcon;
 };
 
+// One call of a command hook and what it answered.
+struct CommandHookCall {
+    AEGP_Command command;
+    A_Err result;
+    bool handled;  // the handled flag after the call
+};
+
 // One script run through the Utility suite: what the module sent and what it got back.
 struct ScriptRun {
     std::string script;
     A_Err result;
     std::string value;
     std::string error;
+    uint64_t tick;  // GetTickCount64 when it ran
 };
 
 class HostState {
@@ -72,6 +80,8 @@ public:
     std::vector<IdleHookRegistration> idleHooks;
     std::vector<std::string> reports;  // messages shown to the user
     std::vector<ScriptRun> scriptRuns;
+    std::vector<CommandHookCall> commandHookResults;
+    std::vector<AEGP_Command> performedCommands;  // commands the host itself performed
 };
 
 // The host whose suites answer now. Aborts when none exists: a suite call without a host

@@ -37,6 +37,19 @@ A_Err Simulator::startUp(SPBasicSuite* basic) {
     return module().entryPoint()(basic, 1, 0, kModulePluginId, &refcon);
 }
 
+A_Err Simulator::startUpWith(AEGP_PluginInitFunc entryPoint) {
+    AEGP_GlobalRefcon refcon = nullptr;
+    return entryPoint(basicSuite(), 1, 0, kModulePluginId, &refcon);
+}
+
+MainWindow& Simulator::showMainWindow() {
+    if (!mainWindow_) {
+        mainWindow_ = std::make_unique<MainWindow>();
+        host_.mainWindow = mainWindow_->handle();
+    }
+    return *mainWindow_;
+}
+
 std::vector<std::string> Simulator::hygieneProblems() const {
     std::vector<std::string> problems;
     for (const std::string& suite : host_.suites.unreleased()) problems.push_back("suite not released: " + suite);

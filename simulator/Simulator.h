@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "simulator/CompanionScript.h"
+#include "simulator/HostCommands.h"
 #include "simulator/HostState.h"
+#include "simulator/MainWindow.h"
 #include "simulator/PluginModule.h"
 
 namespace sim {
@@ -33,9 +35,18 @@ public:
     PluginModule& load(const std::filesystem::path& moduleFile = builtModuleFile());
     PluginModule& module();
 
-    // Calls the module's EntryPointFunc as the host does at start-up.
+    // Calls the module's EntryPointFunc as the host does at start-up: the loaded module's,
+    // or one given (the module's code linked into a test).
     A_Err startUp(SPBasicSuite* basic);
     A_Err startUp() { return startUp(basicSuite()); }
+    A_Err startUpWith(AEGP_PluginInitFunc entryPoint);
+
+    // The host's own events.
+    bool command(AEGP_Command command) { return dispatchCommand(host_, command); }
+    A_long idle(A_long maxSleep = 100) { return runIdleHooks(host_, maxSleep); }
+
+    // Gives the host a real main window (hidden); the Utility suite hands it out.
+    MainWindow& showMainWindow();
 
     // What the module left undone or did wrong with the host's resources: suites not
     // released, suites released twice, memory handles misused or still alive.
@@ -45,6 +56,7 @@ private:
     HostState host_;
     CompanionScript companion_;
     std::unique_ptr<PluginModule> module_;
+    std::unique_ptr<MainWindow> mainWindow_;
 };
 
 }  // namespace sim

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "host/EntryPoint.h"
+
 #include "host/AEError.h"
 #include "host/HostLog.h"
 #include "host/Hooks.h"
@@ -14,10 +16,6 @@
 #include "hostapi/entry_point.h"
 #include "hostapi/register_suite.h"
 #include "render/ArtisanEntries.h"
-
-extern "C" __declspec(dllexport) A_Err EntryPointFunc(SPBasicSuite* pica_basicP, A_long,
-                                                      A_long, AEGP_PluginID aegp_plugin_id,
-                                                      AEGP_GlobalRefcon* global_refconP);
 
 namespace qf {
 

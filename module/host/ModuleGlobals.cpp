@@ -10,5 +10,11 @@ std::vector<EffectAction> pendingActions;
 std::mutex pendingActionsMutex;
 bool undoRedoSeen = false;
 bool performingEffectAction = false;
+bool layerCommandActive = false;
+bool drainActive = false;
+uint64_t lastDrainTick = 0;
+AEGP_Command duplicateCommandId = 0;
+AEGP_Command clearCommandId = 0;
+bool userPluginPathWritten = false;
 
 }  // namespace qf

@@ -1,11 +1,13 @@
 target_sources(quillform_core PRIVATE
     host/AEError.cpp
+    host/CommandHook.cpp
     host/EffectActions.cpp
     host/EntryPoint.cpp
-    host/Hooks.cpp
     host/HostLog.cpp
     host/HostStrings.cpp
+    host/IdleHook.cpp
     host/JsQuote.cpp
     host/ModuleGlobals.cpp
+    host/QaRunner.cpp
     host/ScriptBridge.cpp
 )

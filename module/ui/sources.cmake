@@ -1,3 +1,4 @@
 target_sources(quillform_core PRIVATE
     ui/AssetActions.cpp
+    ui/PanelCommand.cpp
 )

@@ -49,7 +49,7 @@ A_Err executeScript(AEGP_PluginID, const A_char* script, A_Boolean platformEncod
                     AEGP_MemHandle* result, AEGP_MemHandle* error) {
     HostState& host = currentHost();
     const std::string text = script ? script : "";
-    ScriptRun run{text, A_Err_NONE, {}, {}};
+    ScriptRun run{text, A_Err_NONE, {}, {}, GetTickCount64()};
     const FaultPlan::Failure failure = host.faults.onCall("AEGP_ExecuteScript");
     if (failure.code != A_Err_NONE) {
         run.result = failure.code;
@@ -60,7 +60,7 @@ A_Err executeScript(AEGP_PluginID, const A_char* script, A_Boolean platformEncod
     } else {
         const ScriptEngine::Outcome outcome =
             host.scripts.evaluate(platformEncoding ? ansiToUtf8(text) : text);
-        run.value = outcome.value;
+        run.value = failure.replaceReply ? failure.message : outcome.value;
         run.error = outcome.error;
     }
     if (result) *result = host.memory.allocateText("script result", run.value);
