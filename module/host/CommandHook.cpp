@@ -4,8 +4,7 @@
 #include "host/Hooks.h"
 #include "host/ModuleGlobals.h"
 #include "host/ScriptBridge.h"
-#include "host/SuiteHolder.h"
-#include "hostapi/utility_suite.h"
+#include "host/UserMessages.h"
 #include "ui/PanelCommand.h"
 
 namespace qf {
@@ -23,15 +22,6 @@ bool runWrappedLayerCommand(AEGP_Command command) {
 }
 
 }  // namespace
-
-void showUnlessQa(const std::string& message) {
-    if (!qaFolder.empty()) return;
-    try {
-        SuiteHolder<AEGP_UtilitySuite13> utility(basicSuite);
-        utility->AEGP_ReportInfo(pluginId, message.c_str());
-    } catch (...) {
-    }
-}
 
 A_Err commandHook(AEGP_GlobalRefcon, AEGP_CommandRefcon, AEGP_Command command,
                   AEGP_HookPriority, A_Boolean, A_Boolean* handled) {

@@ -1,8 +1,6 @@
 #pragma once
 // The command and idle hooks registered at start-up. User-interface thread. Neither lets an
 // exception out.
-#include <string>
-
 #include "hostapi/hooks.h"
 
 namespace qf {
@@ -19,9 +17,5 @@ A_Err commandHook(AEGP_GlobalRefcon, AEGP_CommandRefcon, AEGP_Command command,
 // The module's main loop: hands the pending actions to the script, runs the asset actions,
 // learns the Duplicate and Clear command ids and serves the QA folder.
 A_Err idle(AEGP_GlobalRefcon, AEGP_IdleRefcon, A_long* maxSleep);
-
-// Shows a message to the user through the host, unless a QA folder is set (a test driver
-// reads the log instead). Never throws.
-void showUnlessQa(const std::string& message);
 
 }  // namespace qf

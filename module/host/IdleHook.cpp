@@ -14,6 +14,7 @@
 #include "host/QaRunner.h"
 #include "host/ScriptBridge.h"
 #include "host/SuiteHolder.h"
+#include "host/UserMessages.h"
 #include "hostapi/render_queue_suite.h"
 #include "hostapi/utility_suite.h"
 #include "ui/AssetActions.h"
@@ -58,11 +59,6 @@ void runAssetAction(const EffectAction& record) {
     const ScriptEvaluator idleEvaluator = idleEvaluate;
     performAssetAction(static_cast<HWND>(mainWindow), record.layerId, record.action,
                        idleEvaluator);
-}
-
-void reportActionError(const std::string& message) {
-    SuiteHolder<AEGP_UtilitySuite13> utility(basicSuite);
-    utility->AEGP_ReportInfo(pluginId, message.c_str());
 }
 
 // Hands the pending actions to the script in one call: at once when something was queued
@@ -110,7 +106,7 @@ void drainPendingActions() {
         if (result.compare(0, markerLength, kActionErrorMarker) == 0) {
             const std::string message = result.substr(markerLength);
             hostLog(message);
-            reportActionError(message);
+            showToUser(message);
         }
     } catch (const std::exception& e) {
         hostLog(e.what());

@@ -10,4 +10,5 @@ target_sources(quillform_core PRIVATE
     host/ModuleGlobals.cpp
     host/QaRunner.cpp
     host/ScriptBridge.cpp
+    host/UserMessages.cpp
 )
