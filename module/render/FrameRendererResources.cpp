@@ -7,6 +7,7 @@
 #include "render/CacheTrim.h"
 #include "render/FrameRenderer.h"
 #include "render/ImageContentKey.h"
+#include "render/PipelineDescs.h"
 
 namespace qf {
 
@@ -38,15 +39,9 @@ ComPtr<ID3D11ShaderResourceView> FrameRenderer::createArtworkTexture(const Image
                                  std::to_string(image.height) + " pixels (at most " +
                                  std::to_string(maxTextureSide) + " on each side)");
     }
-    D3D11_TEXTURE2D_DESC desc{};
-    desc.Width = image.width;
-    desc.Height = image.height;
-    desc.MipLevels = 1;
-    desc.ArraySize = 1;
-    desc.Format = DXGI_FORMAT_R32G32B32A32_FLOAT;
-    desc.SampleDesc.Count = 1;
+    D3D11_TEXTURE2D_DESC desc =
+        textureDesc(image.width, image.height, DXGI_FORMAT_R32G32B32A32_FLOAT, D3D11_BIND_SHADER_RESOURCE);
     desc.Usage = D3D11_USAGE_IMMUTABLE;
-    desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
     const D3D11_SUBRESOURCE_DATA data{image.rgba.data(), image.width * 16, 0};
     ComPtr<ID3D11Texture2D> texture;
     call("Artwork texture", [&] { return device_->CreateTexture2D(&desc, &data, &texture); });

@@ -22,4 +22,7 @@ D3D11_BLEND_DESC blendDesc();
 
 D3D11_DEPTH_STENCIL_DESC depthDesc(bool writesDepth);
 
+// A single 2D texture: one mip, one array slice, one sample, default usage.
+D3D11_TEXTURE2D_DESC textureDesc(UINT width, UINT height, DXGI_FORMAT format, UINT bindFlags);
+
 }  // namespace qf

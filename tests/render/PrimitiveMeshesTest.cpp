@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "render/PrimitiveMeshes.h"
 
@@ -49,6 +51,14 @@ TEST(PrimitiveMesh, CacheSharesOneMeshPerClampedKey) {
     const auto fine = qf::primitiveMesh("plane", 24, 12);
     EXPECT_NE(coarse, fine);
     EXPECT_EQ(coarse->indices, fine->indices);
+}
+
+TEST(PrimitiveMesh, ConcurrentFirstRequestsShareOneMesh) {
+    std::vector<std::shared_ptr<const qf::Mesh>> meshes(8);
+    std::vector<std::thread> threads;
+    for (auto& mesh : meshes) threads.emplace_back([&mesh] { mesh = qf::primitiveMesh("torus", 97, 41); });
+    for (auto& thread : threads) thread.join();
+    for (const auto& mesh : meshes) EXPECT_EQ(mesh, meshes.front());
 }
 
 TEST(PrimitiveMesh, SpherePolesAndCylinderSides) {

@@ -4,26 +4,12 @@
 #include <mutex>
 #include <string>
 
+#include "render/PipelineDescs.h"
 #include "render/RendererSlots.h"
 
 using Microsoft::WRL::ComPtr;
 
-namespace {
-
-D3D11_TEXTURE2D_DESC textureDesc(int width, int height, DXGI_FORMAT format, UINT bind) {
-    D3D11_TEXTURE2D_DESC desc{};
-    desc.Width = width;
-    desc.Height = height;
-    desc.MipLevels = 1;
-    desc.ArraySize = 1;
-    desc.Format = format;
-    desc.SampleDesc.Count = 1;
-    desc.Usage = D3D11_USAGE_DEFAULT;
-    desc.BindFlags = bind;
-    return desc;
-}
-
-}  // namespace
+using qf::textureDesc;
 
 ProbeFrame::ProbeFrame(bool warp) : renderer_(qf::acquireRenderer(warp)) {}
 
