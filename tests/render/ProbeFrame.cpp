@@ -24,17 +24,22 @@ qf::DrawItem ProbeFrame::drawItem(const qf::ModelPart& part) {
     return item;
 }
 
-void ProbeFrame::setShadowMap(int texels, float depth) {
+void ProbeFrame::setShadowMap(int texels, const std::vector<float>& sliceDepths) {
+    const auto slices = static_cast<UINT>(sliceDepths.size());
     D3D11_TEXTURE2D_DESC desc = textureDesc(texels, texels, DXGI_FORMAT_R32_FLOAT, D3D11_BIND_SHADER_RESOURCE);
-    const std::vector<float> values(texels * texels, depth);
-    const D3D11_SUBRESOURCE_DATA data{values.data(), static_cast<UINT>(texels * sizeof(float)), 0};
+    desc.ArraySize = slices;
+    std::vector<std::vector<float>> values;
+    std::vector<D3D11_SUBRESOURCE_DATA> data;
+    for (float depth : sliceDepths) values.emplace_back(texels * texels, depth);
+    for (const auto& slice : values) data.push_back({slice.data(), static_cast<UINT>(texels * sizeof(float)), 0});
     ComPtr<ID3D11Texture2D> texture;
-    renderer_->call("Probe shadow map", [&] { return renderer_->device()->CreateTexture2D(&desc, &data, &texture); });
+    renderer_->call("Probe shadow map",
+                    [&] { return renderer_->device()->CreateTexture2D(&desc, data.data(), &texture); });
     D3D11_SHADER_RESOURCE_VIEW_DESC view{};
     view.Format = DXGI_FORMAT_R32_FLOAT;
     view.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2DARRAY;
     view.Texture2DArray.MipLevels = 1;
-    view.Texture2DArray.ArraySize = 1;
+    view.Texture2DArray.ArraySize = slices;
     renderer_->call("Probe shadow view",
                     [&] { return renderer_->device()->CreateShaderResourceView(texture.Get(), &view, &shadowMap_); });
 }

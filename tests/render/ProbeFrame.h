@@ -26,8 +26,9 @@ public:
     // Clears to transparent black and depth 1, draws and returns size x size RGBA floats.
     std::vector<float> draw(const std::vector<ProbePart>& parts, const qf::ShaderState& state);
 
-    // A one-slice shadow map of `texels` squared, every texel at `depth`, bound at t1.
-    void setShadowMap(int texels, float depth);
+    // A shadow-map array of `texels` squared, one slice per depth with every texel at it,
+    // bound at t1.
+    void setShadowMap(int texels, const std::vector<float>& sliceDepths);
 
     static std::array<float, 4> pixel(const std::vector<float>& pixels, int x, int y);
 

@@ -144,21 +144,34 @@ TEST_P(ShaderProbe, SpotCone) {
 
 TEST_P(ShaderProbe, ShadowLookup) {
     struct Case {
-        float mapDepth, strength, offsetX;
+        float type;
+        std::vector<float> sliceDepths;
+        float strength, offsetX, normalOffset;
         double visibility;
     };
-    // The slice's matrix (identity, or moved along x) sees the pixel at depth 0.5 in the
-    // middle of a 16x16 map.
-    const Case cases[] = {{0, 1, 0, 0.0}, {1, 1, 0, 1.0}, {0, 0.5f, 0, 0.5}, {0, 1, 5, 1.0}};
+    // Every slice's matrix is the identity (or moved along x), which sees the pixel at depth
+    // 0.5 in the middle of a 16x16 map. A point light in front of the pixel looks up its +Z
+    // face, slice 4.
+    const Case cases[] = {
+        {0, {0}, 1, 0, 0, 0.0},
+        {0, {1}, 1, 0, 0, 1.0},
+        {0, {0}, 0.5f, 0, 0, 0.5},
+        {0, {0}, 1, 5, 0, 1.0},    // outside the map's square
+        {0, {0}, 1, 0, 0.6f, 1.0}, // pushed off the surface to before the depth range
+        {2, {1, 1, 1, 1, 0, 1}, 1, 0, 0, 0.0},
+        {2, {0, 0, 0, 0, 1, 0}, 1, 0, 0, 1.0},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "map " << c.mapDepth << " strength " << c.strength << " x " << c.offsetX);
-        frame.setShadowMap(16, c.mapDepth);
-        qf::ShaderLight l = light(0, {}, {0, 0, 1});
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " slices " << c.sliceDepths.size() << " strength "
+                                        << c.strength << " x " << c.offsetX << " offset " << c.normalOffset);
+        frame.setShadowMap(16, c.sliceDepths);
+        qf::ShaderLight l = light(c.type, {probeX, probeY, -1.5f}, {0, 0, 1});
         l.options[0] = 0;
         l.options[3] = c.strength;
+        l.shadow[0] = c.normalOffset;
         qf::ShaderState s = state(-5, {l});
         s.countQuality[2] = 16;
-        s.shadowMatrices[0][12] = c.offsetX;  // outside the map's square when moved off
+        for (auto& matrix : s.shadowMatrices) matrix[12] = c.offsetX;
         expectLit(centrePixel({{litPlane()}}, s), c.visibility);
     }
 }
