@@ -30,6 +30,9 @@ TEST(InvertTransform, IdentityAndTranslation) {
 TEST(InvertTransform, PivotThreshold) {
     EXPECT_THROW(qf::invertTransform(scale(1e-13f)), std::runtime_error);
     EXPECT_NEAR(qf::invertTransform(scale(2e-12f))[0], 5e11f, 5e11f * 1e-6f);
+    // The float nearest 1e-12 lies just below it; the next float up is a usable pivot.
+    EXPECT_THROW(qf::invertTransform(scale(1e-12f)), std::runtime_error);
+    EXPECT_NO_THROW(qf::invertTransform(scale(std::nextafter(1e-12f, 1.0f))));
     Matrix4 zero;
     zero.m.fill(0);
     try {
@@ -41,17 +44,13 @@ TEST(InvertTransform, PivotThreshold) {
 }
 
 TEST(InvertTransform, TiedPivotTakesTheLowerRow) {
-    // First column (0, 2, -2, 0): rows 1 and 2 tie; choosing row 1 gives an exact inverse.
+    // First column (0, 2, -2, 0): rows 1 and 2 tie. Pivoting on row 1 gives this exact
+    // inverse; pivoting on row 2 leaves a rounding error of 1.1e-16 in element 2.
     Matrix4 m;
-    m.m = {0, 1, 0, 0, 2, 0, 0, 0, -2, 0, 1, 0, 0, 0, 0, 1};
-    const Matrix4 inverse = qf::invertTransform(m);
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += m[4 * r + k] * inverse[4 * k + c];
-            EXPECT_FLOAT_EQ(sum, r == c ? 1.0f : 0.0f);
-        }
-    }
+    m.m = {0, 7, 3, -3, 2, 7, 3, 5, -2, 3, -1, 7, 0, 0, 0, 1};
+    const Matrix4 expected{{-0.5f, 0.5f, 0.0f, -4.0f, -0.125f, 0.1875f, 0.1875f, -2.625f, 0.625f, -0.4375f,
+                            -0.4375f, 7.125f, 0.0f, 0.0f, 0.0f, 1.0f}};
+    EXPECT_EQ(qf::invertTransform(m), expected);
 }
 
 TEST(InvertTransform, NonFiniteElementsAreNotInvertible) {

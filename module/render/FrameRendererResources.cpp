@@ -1,0 +1,137 @@
+// The renderer's GPU resources that outlive a frame: artwork textures and mesh buffers,
+// keyed by content, the growing instance buffer, and the trimming of both caches.
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "render/CacheTrim.h"
+#include "render/FrameRenderer.h"
+#include "render/ImageContentKey.h"
+#include "render/PipelineDescs.h"
+
+namespace qf {
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+bool hasTranslucentTexel(const std::vector<float>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] > 0.000001f && rgba[i] < 0.99999f) return true;
+    }
+    return false;
+}
+
+// The smallest power of two not below the count.
+uint32_t instanceCapacityFor(size_t count) {
+    uint32_t capacity = 1;
+    while (capacity < count) capacity *= 2;
+    return capacity;
+}
+
+}  // namespace
+
+ComPtr<ID3D11ShaderResourceView> FrameRenderer::createArtworkTexture(const Image& image) {
+    const uint64_t pixels = uint64_t{image.width} * image.height;
+    if (pixels == 0 || image.rgba.size() != pixels * 4) throw std::runtime_error("Invalid texture buffer");
+    if (image.width > maxTextureSide || image.height > maxTextureSide) {
+        throw std::runtime_error("Image too large for the renderer: " + std::to_string(image.width) + " x " +
+                                 std::to_string(image.height) + " pixels (at most " +
+                                 std::to_string(maxTextureSide) + " on each side)");
+    }
+    D3D11_TEXTURE2D_DESC desc =
+        textureDesc(image.width, image.height, DXGI_FORMAT_R32G32B32A32_FLOAT, D3D11_BIND_SHADER_RESOURCE);
+    desc.Usage = D3D11_USAGE_IMMUTABLE;
+    const D3D11_SUBRESOURCE_DATA data{image.rgba.data(), image.width * 16, 0};
+    ComPtr<ID3D11Texture2D> texture;
+    call("Artwork texture", [&] { return device_->CreateTexture2D(&desc, &data, &texture); });
+    ComPtr<ID3D11ShaderResourceView> view;
+    call("Texture view", [&] { return device_->CreateShaderResourceView(texture.Get(), nullptr, &view); });
+    return view;
+}
+
+const TextureEntry& FrameRenderer::getArtworkTexture(const Image& image, std::string& textureKey) {
+    textureKey = imageContentKey(image);
+    if (auto found = textureCache_.find(textureKey); found != textureCache_.end()) {
+        found->second.lastUsedFrame = frameCounter_;
+        return found->second;
+    }
+    TextureEntry entry;
+    entry.view = createArtworkTexture(image);
+    entry.translucent = hasTranslucentTexel(image.rgba) ? 1 : 0;
+    entry.bytes = image.rgba.size() * sizeof(float);
+    entry.lastUsedFrame = frameCounter_;
+    textureBytes_ += entry.bytes;
+    return textureCache_.emplace(textureKey, std::move(entry)).first->second;
+}
+
+const MeshBuffers& FrameRenderer::createMeshBuffers(const DrawItem& item) {
+    const Mesh& mesh = *item.mesh;
+    if (auto found = meshCache_.find(mesh.key); found != meshCache_.end()) {
+        found->second.lastUsedFrame = frameCounter_;
+        return found->second;
+    }
+    MeshBuffers buffers;
+    buffers.indexCount = static_cast<uint32_t>(mesh.indices.size());
+    const uint64_t vertexBytes = mesh.vertices.size() * sizeof(Vertex);
+    const uint64_t indexBytes = mesh.indices.size() * sizeof(uint32_t);
+    buffers.bytes = vertexBytes + indexBytes;
+    buffers.lastUsedFrame = frameCounter_;
+
+    D3D11_BUFFER_DESC desc{};
+    desc.Usage = D3D11_USAGE_IMMUTABLE;
+    desc.ByteWidth = static_cast<UINT>(vertexBytes);
+    desc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
+    D3D11_SUBRESOURCE_DATA data{mesh.vertices.data(), 0, 0};
+    call("Vertex buffer", [&] { return device_->CreateBuffer(&desc, &data, &buffers.vertexBuffer); });
+    desc.ByteWidth = static_cast<UINT>(indexBytes);
+    desc.BindFlags = D3D11_BIND_INDEX_BUFFER;
+    data.pSysMem = mesh.indices.data();
+    call("Index buffer", [&] { return device_->CreateBuffer(&desc, &data, &buffers.indexBuffer); });
+
+    meshBytes_ += buffers.bytes;
+    return meshCache_.emplace(mesh.key, std::move(buffers)).first->second;
+}
+
+void FrameRenderer::drawInstances(const DrawItem& item) {
+    if (item.instances.empty()) return;
+    ID3D11DeviceContext* context = context_.Get();
+    ID3D11SamplerState* sampler = item.artwork ? pipeline_.artworkSampler.Get() : pipeline_.sampler.Get();
+    context->PSSetSamplers(0, 1, &sampler);
+
+    const size_t count = item.instances.size();
+    if (count > instanceCapacity_) {
+        instanceBuffer_.Reset();
+        instanceCapacity_ = 0;
+        const uint32_t capacity = instanceCapacityFor(count);
+        D3D11_BUFFER_DESC desc{};
+        desc.ByteWidth = capacity * sizeof(InstanceRecord);
+        desc.Usage = D3D11_USAGE_DYNAMIC;
+        desc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
+        desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+        call("Instance buffer", [&] { return device_->CreateBuffer(&desc, nullptr, &instanceBuffer_); });
+        instanceCapacity_ = capacity;
+    }
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    call("Map instances",
+         [&] { return context->Map(instanceBuffer_.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped); });
+    std::memcpy(mapped.pData, item.instances.data(), count * sizeof(InstanceRecord));
+    context->Unmap(instanceBuffer_.Get(), 0);
+
+    const MeshBuffers& buffers = createMeshBuffers(item);
+    ID3D11Buffer* vertexBuffers[] = {buffers.vertexBuffer.Get(), instanceBuffer_.Get()};
+    const UINT strides[] = {sizeof(Vertex), sizeof(InstanceRecord)};
+    const UINT offsets[] = {0, 0};
+    context->IASetVertexBuffers(0, 2, vertexBuffers, strides, offsets);
+    context->IASetIndexBuffer(buffers.indexBuffer.Get(), DXGI_FORMAT_R32_UINT, 0);
+    ID3D11ShaderResourceView* view = item.textureView.Get();
+    context->PSSetShaderResources(0, 1, &view);
+    context->DrawIndexedInstanced(buffers.indexCount, static_cast<UINT>(count), 0, 0, 0);
+}
+
+void FrameRenderer::trimCaches() {
+    trimToBudget(meshCache_, meshBytes_, gpuCacheBudget);
+    trimToBudget(textureCache_, textureBytes_, gpuCacheBudget);
+}
+
+}  // namespace qf

@@ -1,0 +1,16 @@
+#pragma once
+#include <d3dcompiler.h>
+#include <wrl/client.h>
+
+namespace qf {
+
+// D3DCompile from d3dcompiler_47.dll in the system folder. The module is loaded once per
+// process and stays loaded; throws "Windows shader compiler d3dcompiler_47.dll is
+// unavailable" when it or its entry point is missing.
+pD3DCompile loadShaderCompiler();
+
+// Compiles one entry point of the renderer's shader program. A failure throws the
+// compiler's own error text, or "Shader compilation failed" when it gave none.
+Microsoft::WRL::ComPtr<ID3DBlob> compileShader(pD3DCompile compile, const char* entry, const char* target);
+
+}  // namespace qf
