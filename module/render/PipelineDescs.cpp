@@ -46,12 +46,14 @@ std::array<D3D11_INPUT_ELEMENT_DESC, 14> inputElements() {
     };
 }
 
+// Non-comparison filters ignore the comparison function, but Direct3D validates it: 0 is
+// not a valid value there, so these samplers name NEVER.
 D3D11_SAMPLER_DESC wrappingSamplerDesc() {
-    return samplerDesc(D3D11_FILTER_MIN_MAG_MIP_LINEAR, D3D11_TEXTURE_ADDRESS_WRAP, D3D11_COMPARISON_FUNC(0), 0);
+    return samplerDesc(D3D11_FILTER_MIN_MAG_MIP_LINEAR, D3D11_TEXTURE_ADDRESS_WRAP, D3D11_COMPARISON_NEVER, 0);
 }
 
 D3D11_SAMPLER_DESC artworkSamplerDesc() {
-    return samplerDesc(D3D11_FILTER_MIN_MAG_MIP_LINEAR, D3D11_TEXTURE_ADDRESS_BORDER, D3D11_COMPARISON_FUNC(0), 0);
+    return samplerDesc(D3D11_FILTER_MIN_MAG_MIP_LINEAR, D3D11_TEXTURE_ADDRESS_BORDER, D3D11_COMPARISON_NEVER, 0);
 }
 
 D3D11_SAMPLER_DESC shadowSamplerDesc() {
