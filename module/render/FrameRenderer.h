@@ -21,6 +21,9 @@ struct ShaderState;
 // before any Direct3D call.
 constexpr uint32_t maxTextureSide = D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION;
 
+// Throws "<what> too large for the renderer: ..." when a side exceeds maxTextureSide.
+void checkTextureSides(const char* what, uint32_t width, uint32_t height);
+
 // Vertex and index buffers of one mesh, kept across frames.
 struct MeshBuffers {
     Microsoft::WRL::ComPtr<ID3D11Buffer> vertexBuffer;

@@ -31,14 +31,17 @@ uint32_t instanceCapacityFor(size_t count) {
 
 }  // namespace
 
+void checkTextureSides(const char* what, uint32_t width, uint32_t height) {
+    if (width <= maxTextureSide && height <= maxTextureSide) return;
+    throw std::runtime_error(std::string(what) + " too large for the renderer: " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels (at most " + std::to_string(maxTextureSide) +
+                             " on each side)");
+}
+
 ComPtr<ID3D11ShaderResourceView> FrameRenderer::createArtworkTexture(const Image& image) {
     const uint64_t pixels = uint64_t{image.width} * image.height;
     if (pixels == 0 || image.rgba.size() != pixels * 4) throw std::runtime_error("Invalid texture buffer");
-    if (image.width > maxTextureSide || image.height > maxTextureSide) {
-        throw std::runtime_error("Image too large for the renderer: " + std::to_string(image.width) + " x " +
-                                 std::to_string(image.height) + " pixels (at most " +
-                                 std::to_string(maxTextureSide) + " on each side)");
-    }
+    checkTextureSides("Image", image.width, image.height);
     D3D11_TEXTURE2D_DESC desc =
         textureDesc(image.width, image.height, DXGI_FORMAT_R32G32B32A32_FLOAT, D3D11_BIND_SHADER_RESOURCE);
     desc.Usage = D3D11_USAGE_IMMUTABLE;

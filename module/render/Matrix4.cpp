@@ -6,6 +6,32 @@
 
 namespace qf {
 
+Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
+    Matrix4 product;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += a[4 * r + k] * b[4 * k + c];
+            product[4 * r + c] = sum;
+        }
+    }
+    return product;
+}
+
+std::array<float, 4> transformPoint(const Matrix4& m, const std::array<float, 3>& point) {
+    std::array<float, 4> result{};
+    for (int c = 0; c < 4; ++c) {
+        result[c] = point[0] * m[c] + point[1] * m[4 + c] + point[2] * m[8 + c] + m[12 + c];
+    }
+    return result;
+}
+
+std::array<float, 3> projectPoint(const Matrix4& m, const std::array<float, 3>& point) {
+    const std::array<float, 4> p = transformPoint(m, point);
+    const float w = std::fabs(p[3]) <= 1e-8f ? 1.0f : p[3];
+    return {p[0] / w, p[1] / w, p[2] / w};
+}
+
 Matrix4 invertTransform(const Matrix4& transform) {
     double table[4][8];
     for (int r = 0; r < 4; ++r) {

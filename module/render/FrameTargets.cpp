@@ -1,0 +1,93 @@
+#include "render/FrameTargets.h"
+
+#include <dxgi.h>
+
+#include <cstring>
+
+#include "render/FrameSamples.h"
+#include "render/PipelineDescs.h"
+
+namespace qf {
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+constexpr DXGI_FORMAT colorFormat = DXGI_FORMAT_R32G32B32A32_FLOAT;
+constexpr DXGI_FORMAT depthFormat = DXGI_FORMAT_D32_FLOAT;
+
+uint64_t dedicatedVideoMemory(ID3D11Device* device) {
+    ComPtr<IDXGIDevice> dxgiDevice;
+    ComPtr<IDXGIAdapter> adapter;
+    DXGI_ADAPTER_DESC desc{};
+    if (FAILED(device->QueryInterface(IID_PPV_ARGS(&dxgiDevice))) || FAILED(dxgiDevice->GetAdapter(&adapter)) ||
+        FAILED(adapter->GetDesc(&desc))) {
+        return 0;  // the smallest limit then applies
+    }
+    return desc.DedicatedVideoMemory;
+}
+
+}  // namespace
+
+uint32_t frameSampleCount(FrameRenderer& renderer, int quality, uint32_t width, uint32_t height) {
+    if (quality < 2) return 1;
+    ID3D11Device* device = renderer.device();
+    UINT colorLevels = 0, depthLevels = 0;
+    device->CheckMultisampleQualityLevels(colorFormat, 4, &colorLevels);
+    device->CheckMultisampleQualityLevels(depthFormat, 4, &depthLevels);
+    return sampleCountFor(quality, colorLevels != 0 && depthLevels != 0, width, height,
+                          maxResourceBytes(dedicatedVideoMemory(device)));
+}
+
+FrameTargets createFrameTargets(FrameRenderer& renderer, uint32_t width, uint32_t height, uint32_t samples) {
+    ID3D11Device* device = renderer.device();
+    FrameTargets t;
+    t.width = width;
+    t.height = height;
+    t.samples = samples;
+
+    D3D11_TEXTURE2D_DESC desc = textureDesc(width, height, colorFormat, D3D11_BIND_RENDER_TARGET);
+    desc.SampleDesc.Count = samples;
+    renderer.call("Frame buffer", [&] { return device->CreateTexture2D(&desc, nullptr, &t.frameBuffer); });
+    renderer.call("Frame view",
+                  [&] { return device->CreateRenderTargetView(t.frameBuffer.Get(), nullptr, &t.frameView); });
+
+    desc.Format = depthFormat;
+    desc.BindFlags = D3D11_BIND_DEPTH_STENCIL;
+    renderer.call("Depth buffer", [&] { return device->CreateTexture2D(&desc, nullptr, &t.depthBuffer); });
+    renderer.call("Depth view",
+                  [&] { return device->CreateDepthStencilView(t.depthBuffer.Get(), nullptr, &t.depthView); });
+
+    desc = textureDesc(width, height, colorFormat, 0);
+    if (samples > 1) {
+        renderer.call("Resolve buffer", [&] { return device->CreateTexture2D(&desc, nullptr, &t.resolveBuffer); });
+    }
+    desc.Usage = D3D11_USAGE_STAGING;
+    desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    renderer.call("Readback buffer", [&] { return device->CreateTexture2D(&desc, nullptr, &t.readbackBuffer); });
+    return t;
+}
+
+std::vector<float> readFrame(FrameRenderer& renderer, const FrameTargets& targets) {
+    ID3D11DeviceContext* context = renderer.context();
+    if (targets.samples > 1) {
+        context->ResolveSubresource(targets.resolveBuffer.Get(), 0, targets.frameBuffer.Get(), 0, colorFormat);
+        context->CopyResource(targets.readbackBuffer.Get(), targets.resolveBuffer.Get());
+    } else {
+        context->CopyResource(targets.readbackBuffer.Get(), targets.frameBuffer.Get());
+    }
+    const size_t rowFloats = size_t{targets.width} * 4;
+    std::vector<float> pixels(rowFloats * targets.height, 0.0f);
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    renderer.call("Read frame",
+                  [&] { return context->Map(targets.readbackBuffer.Get(), 0, D3D11_MAP_READ, 0, &mapped); });
+    // Rows of the mapped image may be padded: step by its own pitch.
+    const auto* source = static_cast<const unsigned char*>(mapped.pData);
+    for (uint32_t row = 0; row < targets.height; ++row) {
+        std::memcpy(&pixels[row * rowFloats], source + size_t{row} * mapped.RowPitch, rowFloats * sizeof(float));
+    }
+    context->Unmap(targets.readbackBuffer.Get(), 0);
+    return pixels;
+}
+
+}  // namespace qf

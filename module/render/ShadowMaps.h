@@ -1,0 +1,22 @@
+#pragma once
+#include <d3d11.h>
+#include <wrl/client.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "render/DrawItem.h"
+#include "render/FrameRenderer.h"
+#include "render/ShaderState.h"
+
+namespace qf {
+
+// Renders the depth of every draw item into each shadow-map slice (one texture array, one
+// slice per face) and returns the array's view for the main pass; none when there are no
+// faces. Expects the shared pipeline bound; leaves no target bound.
+Microsoft::WRL::ComPtr<ID3D11ShaderResourceView> renderShadowMaps(
+    FrameRenderer& renderer, const std::vector<DrawItem>& drawList, uint32_t faceCount, ShaderState& state,
+    const std::function<void(unsigned, unsigned)>& progress);
+
+}  // namespace qf
