@@ -2,10 +2,9 @@
 
 #include <dxgi.h>
 
-#include <cstring>
-
 #include "render/FrameSamples.h"
 #include "render/PipelineDescs.h"
+#include "render/PitchedRows.h"
 
 namespace qf {
 
@@ -15,6 +14,12 @@ namespace {
 
 constexpr DXGI_FORMAT colorFormat = DXGI_FORMAT_R32G32B32A32_FLOAT;
 constexpr DXGI_FORMAT depthFormat = DXGI_FORMAT_D32_FLOAT;
+
+struct ScopedUnmap {
+    ID3D11DeviceContext* context;
+    ID3D11Resource* resource;
+    ~ScopedUnmap() { context->Unmap(resource, 0); }
+};
 
 uint64_t dedicatedVideoMemory(ID3D11Device* device) {
     ComPtr<IDXGIDevice> dxgiDevice;
@@ -76,18 +81,11 @@ std::vector<float> readFrame(FrameRenderer& renderer, const FrameTargets& target
     } else {
         context->CopyResource(targets.readbackBuffer.Get(), targets.frameBuffer.Get());
     }
-    const size_t rowFloats = size_t{targets.width} * 4;
-    std::vector<float> pixels(rowFloats * targets.height, 0.0f);
     D3D11_MAPPED_SUBRESOURCE mapped{};
     renderer.call("Read frame",
                   [&] { return context->Map(targets.readbackBuffer.Get(), 0, D3D11_MAP_READ, 0, &mapped); });
-    // Rows of the mapped image may be padded: step by its own pitch.
-    const auto* source = static_cast<const unsigned char*>(mapped.pData);
-    for (uint32_t row = 0; row < targets.height; ++row) {
-        std::memcpy(&pixels[row * rowFloats], source + size_t{row} * mapped.RowPitch, rowFloats * sizeof(float));
-    }
-    context->Unmap(targets.readbackBuffer.Get(), 0);
-    return pixels;
+    const ScopedUnmap unmap{context, targets.readbackBuffer.Get()};
+    return unpackRows(mapped.pData, mapped.RowPitch, targets.width, targets.height);
 }
 
 }  // namespace qf

@@ -14,6 +14,7 @@ target_sources(quillform_core PRIVATE
     render/LightSetup.cpp
     render/Matrix4.cpp
     render/PipelineDescs.cpp
+    render/PitchedRows.cpp
     render/PrimitiveGeometry.cpp
     render/PrimitiveMeshes.cpp
     render/ProcessExit.cpp

@@ -1,0 +1,326 @@
+// The frame pass through a real device: what it batches, the order it blends in, where its
+// shadows fall and how it reads the image back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "FrameScene.h"
+#include "render/FrameSamples.h"
+#include "render/PitchedRows.h"
+#include "render/RendererSlots.h"
+#include "render/ViewMatrices.h"
+
+namespace {
+
+using scene::flat;
+using qf::operator*;
+using qf::operator+;
+using qf::operator-;
+using scene::frame;
+using scene::hardware;
+using scene::part;
+
+TEST(FramePass, BatchesOpaquePartsByMeshTextureAndSampler) {
+    const auto white = scene::image(2, 2, {1, 1, 1, 1});
+    const auto sameContent = scene::image(2, 2, {1, 1, 1, 1});
+    const auto other = scene::image(2, 2, {1, 0.5f, 1, 1});
+    const auto soft = scene::image(2, 2, {1, 1, 1, 0.5f});
+    auto cube = [](auto edit) {
+        qf::ModelPart p = part("cube", {4, 4, 0}, {2, 2, 2});
+        edit(p);
+        return p;
+    };
+    const auto plain = cube([](qf::ModelPart&) {});
+    auto textured = [&](std::shared_ptr<qf::Image> texture) { return cube([&](qf::ModelPart& p) { p.texture = texture; }); };
+    auto alpha = [&](float a) { return cube([&](qf::ModelPart& p) { p.color[3] = a; }); };
+    auto withTransformValue = [&](int index, float value) {
+        return cube([&](qf::ModelPart& p) { p.transform[index] = value; });
+    };
+    const auto sphere = part("sphere", {4, 4, 0}, {2, 2, 2});
+    auto noIndices = std::make_shared<qf::Mesh>(*plain.mesh);
+    noIndices->indices.clear();
+    noIndices->key = "no indices";
+
+    struct Case {
+        const char* name;
+        std::vector<qf::ModelPart> parts;
+        uint32_t drawnParts, drawItems;
+    };
+    const Case cases[] = {
+        {"same mesh", {plain, plain}, 2, 1},
+        {"artwork sampler", {plain, cube([](qf::ModelPart& p) { p.artwork = 1; })}, 2, 2},
+        {"same texture content", {textured(white), textured(sameContent)}, 2, 1},
+        {"texture or none", {textured(white), plain}, 2, 2},
+        {"other texture content", {textured(white), textured(other)}, 2, 2},
+        {"first appearance", {plain, sphere, plain, sphere}, 4, 2},
+        {"alpha 0.99999 is opaque", {alpha(0.99999f), alpha(0.99999f)}, 2, 1},
+        {"alpha 0.99998 is translucent", {alpha(0.99998f), alpha(0.99998f)}, 2, 2},
+        {"translucent texels", {textured(soft), textured(soft)}, 2, 2},
+        {"skipped",
+         {plain, withTransformValue(5, 0), withTransformValue(0, std::numeric_limits<float>::quiet_NaN()),
+          withTransformValue(14, std::numeric_limits<float>::infinity()), alpha(0),
+          cube([](qf::ModelPart& p) { p.mesh = nullptr; }), cube([&](qf::ModelPart& p) { p.mesh = noIndices; })},
+         1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qf::RenderFrame f = frame(8, 8);
+        f.objects = c.parts;
+        qf::RenderStats stats;
+        qf::renderScene(f, hardware, &stats);
+        EXPECT_EQ(stats.drawnParts, c.drawnParts);
+        EXPECT_EQ(stats.drawItems, c.drawItems);
+        EXPECT_EQ(stats.usedWarp, 0);
+    }
+}
+
+class Quality : public ::testing::TestWithParam<int> {};
+
+TEST_P(Quality, TranslucentPartsBlendFarthestFirstOverTheOpaqueOnes) {
+    const std::array<float, 4> red{1, 0, 0, 0.5f}, blue{0, 0, 1, 0.5f}, green{0, 1, 0, 1};
+    struct Case {
+        const char* name;
+        std::vector<qf::ModelPart> parts;
+        std::array<float, 4> expected;
+    };
+    // Green, then blue (0, 0.5, 0.5, 1), then red over that; the other way round red is
+    // (0.5, 0.5, 0, 1) under blue.
+    const Case cases[] = {
+        {"nearest listed first",
+         {flat({8, 8, -20}, 64, red), flat({8, 8, 0}, 64, green), flat({8, 8, -10}, 64, blue)},
+         {0.5f, 0.25f, 0.25f, 1}},
+        {"nearest listed last",
+         {flat({8, 8, -10}, 64, blue), flat({8, 8, -20}, 64, red), flat({8, 8, 0}, 64, green)},
+         {0.5f, 0.25f, 0.25f, 1}},
+        {"equal depths keep their order",
+         {flat({8, 8, -10}, 64, red), flat({8, 8, -10}, 64, blue), flat({8, 8, 0}, 64, green)},
+         {0.25f, 0.25f, 0.5f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qf::RenderFrame f = frame(16, 16);
+        f.quality = GetParam();
+        f.objects = c.parts;
+        qf::RenderStats stats;
+        const auto pixels = qf::renderScene(f, hardware, &stats);
+        EXPECT_EQ(stats.drawItems, 3u);
+        // The blend unit may round the last bit; the wrong order is off by a quarter.
+        for (int y : {0, 7, 15}) {
+            for (int x : {0, 8, 15}) {
+                const auto got = scene::pixel(pixels, f, x, y);
+                for (int channel = 0; channel < 4; ++channel) {
+                    EXPECT_NEAR(got[channel], c.expected[channel], 1e-6) << x << "," << y << " channel " << channel;
+                }
+            }
+        }
+        EXPECT_EQ(stats.samples, GetParam() >= 2 ? 4u : 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FramePass, Quality, ::testing::Values(1, 2));
+
+TEST(FramePass, SampleCount) {
+    constexpr uint64_t gib = uint64_t{1} << 30;
+    struct Case {
+        int quality;
+        bool deviceHas4x;
+        uint32_t width, height;
+        uint32_t samples;
+    };
+    // 8192 x 8192 at four float samples is 4 GiB, over the 2 GiB ceiling of Direct3D 11.
+    const Case cases[] = {{1, true, 64, 64, 1},         {2, false, 64, 64, 1},         {2, true, 64, 64, 4},
+                          {3, true, 8192, 4096, 4},     {2, true, 8192, 4097, 1},      {2, true, 8192, 8192, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(qf::sampleCountFor(c.quality, c.deviceHas4x, c.width, c.height, 2 * gib), c.samples)
+            << c.quality << " " << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(qf::maxResourceBytes(0), 128u << 20);
+    EXPECT_EQ(qf::maxResourceBytes(gib), 256u << 20);
+    EXPECT_EQ(qf::maxResourceBytes(64 * gib), 2 * gib);
+}
+
+// A lit floor at z = 0 and a small plane 20 pixels in front of it, under a parallel light
+// slanting towards +x: the shadow falls 20 pixels to the right of the plane.
+TEST(FramePass, ShadowOfAParallelLightByStrength) {
+    qf::RenderFrame f = frame(64, 64);
+    f.ambient = {0, 0, 0};
+    qf::ModelPart floor = part("plane", {32, 32, 0}, {128, 128, 1});
+    floor.roughness = 1;
+    qf::ModelPart occluder = part("plane", {16, 32, -20}, {16, 16, 1});
+    qf::ModelPart singular = part("cube", {0, 0, 0}, {1, 0, 1});
+    qf::ModelPart notFinite = part("cube", {0, 0, 0}, {1, 1, 1});
+    notFinite.transform[13] = std::numeric_limits<float>::infinity();  // would stretch the scene box
+    f.objects = {floor, occluder, singular, notFinite};
+    qf::FrameLight light;
+    light.direction = {std::sqrt(0.5f), 0, std::sqrt(0.5f)};
+    light.intensity = 2;
+    light.type = 0;
+
+    f.lights = {light};
+    qf::RenderStats stats;
+    const auto unshadowed = qf::renderScene(f, hardware, &stats);
+    EXPECT_EQ(stats.shadowFaces, 0u);
+    const auto inShadow = scene::pixel(unshadowed, f, 36, 32), outside = scene::pixel(unshadowed, f, 56, 32);
+    ASSERT_GT(inShadow[0], 0.05f);
+    ASSERT_GT(outside[0], 0.05f);
+
+    for (float strength : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(strength);
+        light.castsShadows = 1;
+        light.shadowDarkness = strength;
+        f.lights = {light};
+        const auto shadowed = qf::renderScene(f, hardware, &stats);
+        EXPECT_EQ(stats.shadowFaces, 1u);
+        EXPECT_EQ(stats.drawnParts, 2u);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(scene::pixel(shadowed, f, 36, 32)[channel], (1 - strength) * inShadow[channel], 1e-5);
+            EXPECT_NEAR(scene::pixel(shadowed, f, 56, 32)[channel], outside[channel], 1e-5);
+        }
+    }
+}
+
+// The point light sits at the origin between the camera and a wall along each axis in turn,
+// a small cube beside that axis throws its shadow onto the wall through that axis's face.
+TEST(FramePass, PointLightShadowsThroughEachOfItsSixFaces) {
+    const qf::Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int face = 0; face < 6; ++face) {
+        SCOPED_TRACE(face);
+        const qf::Vec3 a = axes[face], b = axes[(face + 2) % 6];
+        qf::RenderFrame f = frame(64, 64, 160);
+        f.view = qf::lookAt(a * -30.0f, a, {0, 1, 0});
+        f.ambient = {0, 0, 0};
+        qf::Vec3 wallSize{40, 40, 40}, cubeSize{2, 2, 2};
+        for (int axis = 0; axis < 3; ++axis) wallSize[axis] = a[axis] != 0 ? 1.0f : 40.0f;
+        f.objects = {part("cube", a * 10.0f, wallSize), part("cube", a * 5.0f + b * 2.0f, cubeSize)};
+        qf::FrameLight light;
+        light.type = 2;
+        light.intensity = 3;
+        light.castsShadows = 1;
+        light.shadowDarkness = 1;
+        f.lights = {light};
+        qf::RenderStats stats;
+        const auto pixels = qf::renderScene(f, hardware, &stats);
+        EXPECT_EQ(stats.shadowFaces, 6u);
+        const auto shadowAt = scene::pixelOf(f, a * 9.5f + b * 4.94f), litAt = scene::pixelOf(f, a * 9.5f - b * 4.94f);
+        const auto shadow = scene::pixel(pixels, f, shadowAt[0], shadowAt[1]);
+        const auto lit = scene::pixel(pixels, f, litAt[0], litAt[1]);
+        EXPECT_GT(lit[0], 0.05f);
+        EXPECT_EQ(lit[3], 1);
+        EXPECT_LT(shadow[0], 1e-4f);
+        EXPECT_EQ(shadow[3], 1);
+    }
+}
+
+TEST(FramePass, LightAndShadowFaceLimits) {
+    qf::FrameLight spot, point;
+    spot.type = 1;
+    spot.position = {8, 8, -40};
+    spot.direction = {0, 0, 1};
+    spot.intensity = 0.5f;
+    spot.castsShadows = 1;
+    point = spot;
+    point.type = 2;
+    auto withLights = [](std::vector<qf::FrameLight> lights) {
+        qf::RenderFrame f = frame(16, 16);
+        f.objects = {flat({8, 8, 0}, 32, {1, 1, 1, 1})};
+        f.objects[0].unlit = 0;
+        f.lights = std::move(lights);
+        return f;
+    };
+    const std::vector<qf::FrameLight> sixteen = {point, point, spot, spot, spot, spot};
+    qf::FrameLight unshadowed = spot;
+    unshadowed.castsShadows = 0;
+
+    qf::RenderStats stats;
+    qf::renderScene(withLights(std::vector<qf::FrameLight>(8, unshadowed)), hardware, &stats);
+    EXPECT_EQ(stats.shadowFaces, 0u);
+    qf::renderScene(withLights(sixteen), hardware, &stats);
+    EXPECT_EQ(stats.shadowFaces, 16u);
+    auto seventeen = sixteen;
+    seventeen.push_back(unshadowed);
+    qf::renderScene(withLights(seventeen), hardware, &stats);  // the seventeenth light casts none
+    EXPECT_EQ(stats.shadowFaces, 16u);
+
+    // Over a limit nothing is created: neither renderer starts a frame.
+    const auto gpu = qf::acquireRenderer(hardware), software = qf::acquireRenderer(scene::warp);
+    const uint64_t gpuFrames = gpu->frameCounter(), softwareFrames = software->frameCounter();
+    seventeen.back() = spot;
+    EXPECT_EQ(scene::failureOf([&] { qf::renderScene(withLights(seventeen), hardware); }),
+              "Shadow map limit exceeded: sixteen faces, with six per point light");
+    EXPECT_EQ(scene::failureOf([&] { qf::renderScene(withLights(std::vector<qf::FrameLight>(9, unshadowed)), hardware); }),
+              "Quillform supports up to eight non-ambient lights per composition");
+    EXPECT_EQ(gpu->frameCounter(), gpuFrames);
+    EXPECT_EQ(software->frameCounter(), softwareFrames);
+}
+
+TEST(FramePass, NothingDrawnIsTransparentBlackWithoutShadowSlices) {
+    qf::RenderFrame f = frame(8, 8);
+    f.objects = {flat({4, 4, 0}, 16, {1, 1, 1, 0})};
+    qf::FrameLight point;
+    point.type = 2;
+    point.castsShadows = 1;
+    f.lights = {point, point, point};  // eighteen faces, had anything been drawn
+    qf::RenderStats stats;
+    const auto pixels = qf::renderScene(f, hardware, &stats);
+    EXPECT_EQ(stats.drawnParts, 0u);
+    EXPECT_EQ(stats.drawItems, 0u);
+    EXPECT_EQ(stats.shadowFaces, 0u);
+    EXPECT_EQ(pixels, std::vector<float>(8 * 8 * 4, 0.0f));
+}
+
+// Every texel is its own column and row, drawn unlit onto exactly the frame, so any slip in
+// the read-back's row pitch shows.
+TEST(FramePass, OddSizesReadBackRowByRow) {
+    for (auto [width, height] : {std::pair{1u, 1u}, {3u, 2u}, {37u, 5u}, {61u, 3u}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        auto texture = std::make_shared<qf::Image>();
+        texture->width = width;
+        texture->height = height;
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) texture->rgba.insert(texture->rgba.end(), {float(x), float(y), 0.5f, 1});
+        }
+        qf::RenderFrame f = frame(width, height);
+        qf::ModelPart p = part("plane", {width / 2.0f, height / 2.0f, 0}, {float(width), float(height), 1});
+        p.texture = texture;
+        p.unlit = 1;
+        p.artwork = 1;
+        f.objects = {p};
+        const auto pixels = qf::renderScene(f, hardware);
+        ASSERT_EQ(pixels.size(), size_t{width} * height * 4);
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                const auto got = scene::pixel(pixels, f, x, y);
+                EXPECT_NEAR(got[0], x, 0.01) << x << "," << y;
+                EXPECT_NEAR(got[1], y, 0.01) << x << "," << y;
+                EXPECT_NEAR(got[3], 1, 1e-6) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Drivers may pad each mapped row; only the pixels come back.
+TEST(FramePass, ReadBackStepsByTheRowPitch) {
+    std::vector<float> mapped(2 * 16, -1.0f);  // two rows of 64 bytes, 48 of them pixels
+    for (int i = 0; i < 12; ++i) mapped[i] = mapped[16 + i] = static_cast<float>(i);
+    mapped[16] = 100;
+    std::vector<float> expected;
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 12; ++i) expected.push_back(row == 1 && i == 0 ? 100.0f : static_cast<float>(i));
+    }
+    EXPECT_EQ(qf::unpackRows(mapped.data(), 64, 3, 2), expected);
+}
+
+TEST(FramePass, ProgressEveryHundredTwentyEightPartsEachShadowFaceAndThirtyTwoItems) {
+    qf::RenderFrame f = frame(8, 8);
+    for (int i = 0; i < 130; ++i) f.objects.push_back(part("cube", {4, 4, 0}, {1, 1, 1}));
+    for (int i = 0; i < 33; ++i) f.objects.push_back(flat({4, 4, float(i)}, 1, {1, 1, 1, 0.5f}));
+    std::vector<std::pair<unsigned, unsigned>> calls;
+    f.progress = [&](unsigned done, unsigned total) { calls.emplace_back(done, total); };
+    qf::renderScene(f, hardware);
+    const std::vector<std::pair<unsigned, unsigned>> expected = {
+        {0, 164}, {128, 164}, {0, 2}, {0, 35}, {32, 35}};  // parts, the default light's face, items
+    EXPECT_EQ(calls, expected);
+}
+
+}  // namespace
