@@ -88,7 +88,8 @@ public:
         const qf::DrawList list = qf::buildDrawList(frame, renderer);
         item_ = list.items.at(0);
         const qf::LightCounts counts = qf::setupLights(frame.lights, list.sceneBox, list.drawnParts, quality, state_);
-        mainViewProjection_ = qf::frameViewProjection(frame, qf::depthRange(list.sceneBox, list.drawnParts, frame.view));
+        const qf::DepthRange range = qf::depthRange(list.sceneBox, list.drawnParts, frame.view);
+        mainViewProjection_ = qf::frameViewProjection(frame, range);
         state_.cameraPosition = qf::cameraPosition(frame.view);
         state_.ambient = {frame.ambient[0], frame.ambient[1], frame.ambient[2], 1};
         shadowFaces_ = counts.shadowFaces;
@@ -116,7 +117,8 @@ public:
         ID3D11DeviceContext* context = renderer_.context();
         const qf::RendererPipeline& pipeline = renderer_.pipeline();
         D3D11_MAPPED_SUBRESOURCE mapped{};
-        renderer_.call("Bench map", [&] { return context->Map(instances_.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped); });
+        renderer_.call("Bench map",
+                       [&] { return context->Map(instances_.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped); });
         std::memcpy(mapped.pData, item_.instances.data(), item_.instances.size() * sizeof(qf::InstanceRecord));
         context->Unmap(instances_.Get(), 0);
 
@@ -235,7 +237,8 @@ int main() {
         const uint32_t passCalls = stats.drawItems * (stats.shadowFaces + 1);
         std::printf("%8d %14.2f %12u %12.2f %12u %8.2f\n", count, passMs, passCalls, bareMs, bare.drawCalls(),
                     passMs / bareMs);
-        std::printf("         (%u parts, %u batches, %u shadow faces, %u samples%s; bare: %u shadow face, %u samples)\n",
+        std::printf("         (%u parts, %u batches, %u shadow faces, %u samples%s;"
+                    " bare: %u shadow face, %u samples)\n",
                     stats.drawnParts, stats.drawItems, stats.shadowFaces, stats.samples,
                     stats.usedWarp ? ", on WARP" : "", bare.shadowFaces(), bare.samples());
     }

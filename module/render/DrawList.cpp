@@ -19,7 +19,7 @@ struct FrameTexture {
 
 SceneBox meshBounds(const Mesh& mesh) {
     SceneBox box;
-    for (const Vertex& vertex : mesh.vertices) box.include({vertex.position[0], vertex.position[1], vertex.position[2]});
+    for (const Vertex& v : mesh.vertices) box.include({v.position[0], v.position[1], v.position[2]});
     return box;
 }
 

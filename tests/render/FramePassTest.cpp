@@ -32,7 +32,9 @@ TEST(FramePass, BatchesOpaquePartsByMeshTextureAndSampler) {
         return p;
     };
     const auto plain = cube([](qf::ModelPart&) {});
-    auto textured = [&](std::shared_ptr<qf::Image> texture) { return cube([&](qf::ModelPart& p) { p.texture = texture; }); };
+    auto textured = [&](std::shared_ptr<qf::Image> texture) {
+        return cube([&](qf::ModelPart& p) { p.texture = texture; });
+    };
     auto alpha = [&](float a) { return cube([&](qf::ModelPart& p) { p.color[3] = a; }); };
     auto withTransformValue = [&](int index, float value) {
         return cube([&](qf::ModelPart& p) { p.transform[index] = value; });
@@ -248,7 +250,8 @@ TEST(FramePass, LightAndShadowFaceLimits) {
     seventeen.back() = spot;
     EXPECT_EQ(scene::failureOf([&] { qf::renderScene(withLights(seventeen), hardware); }),
               "Shadow map limit exceeded: sixteen faces, with six per point light");
-    EXPECT_EQ(scene::failureOf([&] { qf::renderScene(withLights(std::vector<qf::FrameLight>(9, unshadowed)), hardware); }),
+    const std::vector<qf::FrameLight> nine(9, unshadowed);
+    EXPECT_EQ(scene::failureOf([&] { qf::renderScene(withLights(nine), hardware); }),
               "Quillform supports up to eight non-ambient lights per composition");
     EXPECT_EQ(gpu->frameCounter(), gpuFrames);
     EXPECT_EQ(software->frameCounter(), softwareFrames);
@@ -278,7 +281,9 @@ TEST(FramePass, OddSizesReadBackRowByRow) {
         texture->width = width;
         texture->height = height;
         for (uint32_t y = 0; y < height; ++y) {
-            for (uint32_t x = 0; x < width; ++x) texture->rgba.insert(texture->rgba.end(), {float(x), float(y), 0.5f, 1});
+            for (uint32_t x = 0; x < width; ++x) {
+                texture->rgba.insert(texture->rgba.end(), {float(x), float(y), 0.5f, 1});
+            }
         }
         qf::RenderFrame f = frame(width, height);
         qf::ModelPart p = part("plane", {width / 2.0f, height / 2.0f, 0}, {float(width), float(height), 1});
