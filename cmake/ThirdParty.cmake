@@ -7,6 +7,10 @@ file(MAKE_DIRECTORY ${QF_THIRD_PARTY}/include ${QF_THIRD_PARTY}/duktape)
 file(COPY /usr/share/duktape/duktape.c /usr/share/duktape/duktape.h /usr/share/duktape/duk_config.h
      DESTINATION ${QF_THIRD_PARTY}/duktape)
 file(COPY /usr/include/nlohmann DESTINATION ${QF_THIRD_PARTY}/include)
+# The model importers' parsers. tinygltf is built without its stb image code and without its
+# own file-system functions (see module/assets/TinyGltf.h), so it needs only nlohmann.
+file(COPY /usr/include/tiny_obj_loader.h /usr/include/tiny_gltf.h
+     DESTINATION ${QF_THIRD_PARTY}/model_parsers)
 
 add_library(duktape STATIC ${QF_THIRD_PARTY}/duktape/duktape.c)
 target_include_directories(duktape SYSTEM PUBLIC ${QF_THIRD_PARTY}/duktape)
@@ -15,6 +19,10 @@ target_compile_options(duktape PRIVATE -w)
 
 add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${QF_THIRD_PARTY}/include)
+
+add_library(model_parsers INTERFACE)
+target_include_directories(model_parsers SYSTEM INTERFACE ${QF_THIRD_PARTY}/model_parsers)
+target_link_libraries(model_parsers INTERFACE nlohmann_json)
 
 # GoogleTest, cross-built from the packaged source.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
