@@ -35,6 +35,23 @@ std::vector<uint64_t> externalBufferLengths(const GlbLayout& layout) {
     return lengths;
 }
 
+// The loader reads the asset record first, then the buffers, ..., the materials, then the
+// images: how far the partly loaded model got tells which record stopped it.
+std::string loadFailureMessage(const tinygltf::Model& gltf, const GlbLayout& layout) {
+    if (gltf.asset.version.empty()) return invalidGlbStructureMessage(2);  // the container
+    if (gltf.buffers.size() < layout.buffers.size()) {
+        return "Missing or invalid GLB buffer dependency";
+    }
+    if (gltf.materials.size() == layout.materialCount &&
+        gltf.images.size() < layout.images.size()) {
+        const GlbLayout::Image& image = layout.images[gltf.images.size()];
+        if (image.bufferView >= 0) return "GLB image buffer is missing";
+        if (image.uri.rfind("data:", 0) == 0) return "Package external model textures as local files";
+        if (image.uri.empty()) return "GLB texture has no image data";
+    }
+    return invalidGlbStructureMessage(4);
+}
+
 // tinygltf parses the JSON again and loads the buffers; external buffers come through
 // `files`, images are left for the materials to decode.
 tinygltf::Model loadGltf(const std::vector<uint8_t>& glb, const GlbLayout& layout,
@@ -66,13 +83,7 @@ tinygltf::Model loadGltf(const std::vector<uint8_t>& glb, const GlbLayout& layou
         }
         return gltf;
     }
-    // The asset record is read first and the buffers next: how far the model got tells where
-    // the loader stopped.
-    if (gltf.asset.version.empty()) throw std::runtime_error(invalidGlbStructureMessage(2));
-    if (gltf.buffers.size() < layout.buffers.size()) {
-        throw std::runtime_error("Missing or invalid GLB buffer dependency");
-    }
-    throw std::runtime_error(invalidGlbStructureMessage(4));
+    throw std::runtime_error(loadFailureMessage(gltf, layout));
 }
 
 }  // namespace

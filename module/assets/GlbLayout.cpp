@@ -303,6 +303,7 @@ void readNodesAndScenes(const Sections& s, GlbLayout& layout) {
             }
         }
     }
+    layout.materialCount = s.materials.size();
     layout.skinCount = s.skins.size();
     layout.animationCount = s.animations.size();
 }

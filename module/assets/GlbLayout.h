@@ -45,6 +45,7 @@ struct GlbLayout {
     std::vector<Node> nodes;
     std::vector<bool> meshIsDracoCompressed;  // per mesh: some primitive uses Draco
     std::vector<int> sceneRoots;              // every scene's root nodes
+    size_t materialCount = 0;
     size_t skinCount = 0;
     size_t animationCount = 0;
 };

@@ -39,8 +39,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const Image> decodeImage(const std::vector<uint8_t>& bytes, const std::string& key,
-                                         bool srgb) {
+Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes) {
     ComForThisThread com;  // outlives every COM object below
 
     ComPtr<IWICImagingFactory> factory;
@@ -75,12 +74,18 @@ std::shared_ptr<const Image> decodeImage(const std::vector<uint8_t>& bytes, cons
                                 WICBitmapDitherTypeNone, nullptr, 0.0,
                                 WICBitmapPaletteTypeCustom),
           "Cannot convert texture to RGBA");
-    const UINT stride = width * 4;
-    std::vector<uint8_t> rgba8(size_t{stride} * height);
-    check(converter->CopyPixels(nullptr, stride, static_cast<UINT>(rgba8.size()), rgba8.data()),
+    Rgba8Pixels pixels{width, height, std::vector<uint8_t>(size_t{width} * height * 4)};
+    check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.rgba.size()),
+                                pixels.rgba.data()),
           "Cannot copy texture pixels");
+    return pixels;
+}
 
-    return imageFromRgba8(width, height, rgba8, key + (srgb ? ":srgb" : ":linear"), srgb);
+std::shared_ptr<const Image> decodeImage(const std::vector<uint8_t>& bytes, const std::string& key,
+                                         bool srgb) {
+    const Rgba8Pixels pixels = decodeRgba8(bytes);
+    return imageFromRgba8(pixels.width, pixels.height, pixels.rgba,
+                          key + (srgb ? ":srgb" : ":linear"), srgb);
 }
 
 }  // namespace qf

@@ -13,6 +13,15 @@ namespace qf {
 constexpr uint64_t kMaxImagePixels = 16777216;
 constexpr uint32_t kMaxImageSide = 16384;
 
+// The first frame of an image file as 8-bit straight RGBA rows, top row first, through the
+// Windows Imaging Component, within the size limits above.
+struct Rgba8Pixels {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> rgba;
+};
+Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes);
+
 // Decodes PNG or JPEG bytes (anything the Windows Imaging Component reads; only the first
 // frame) into a new image keyed `key` + ":srgb" or ":linear". With `srgb` the colour channels
 // are converted to linear light. Throws one user-facing sentence per failing step.
