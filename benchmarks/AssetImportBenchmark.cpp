@@ -50,7 +50,7 @@ float height(int x, int y) { return 0.05f * std::sin(x * 0.05f) * std::cos(y * 0
 std::string gridObj() {
     std::string obj;
     obj.reserve(size_t{90} << 20);
-    char line[96];
+    char line[160];
     for (int y = 0; y <= kGrid; ++y) {
         for (int x = 0; x <= kGrid; ++x) {
             std::snprintf(line, sizeof line, "v %.5f %.5f %.5f\nvt %.5f %.5f\n", x / float(kGrid),
@@ -109,10 +109,11 @@ std::vector<uint8_t> gradientPng() {
 }
 
 // Each timed import sees a file of a new version, so the cache never answers for it.
-std::function<void()> freshImport(const std::filesystem::path& file) {
-    return [file] {
+std::function<void()> freshImport(const std::filesystem::path& file, size_t& triangles) {
+    return [&file, &triangles] {
         test::shiftWriteTime(file, 10);
-        importModel(file);
+        triangles = 0;
+        for (const ModelPart& part : importModel(file)->parts) triangles += part.mesh->indices.size() / 3;
     };
 }
 
@@ -125,29 +126,34 @@ int main() {
     test::writeFile(objFile, gridObj());
     const std::vector<uint8_t> objBytes = readAssetBytes(objFile);
     std::printf("OBJ: %zu bytes, %d triangles\n", objBytes.size(), 2 * kGrid * kGrid);
-    const double objImport = bestMilliseconds(freshImport(objFile));
+    size_t imported = 0;
+    bool parsed = false;
+    const double objImport = bestMilliseconds(freshImport(objFile, imported));
     const double objParse = bestMilliseconds([&] {
         ByteStream text(objBytes);
         tinyobj::attrib_t attributes;
         std::vector<tinyobj::shape_t> shapes;
         std::vector<tinyobj::material_t> materials;
         std::string warning, error;
-        tinyobj::LoadObj(&attributes, &shapes, &materials, &warning, &error, &text, nullptr, true, true);
+        parsed = tinyobj::LoadObj(&attributes, &shapes, &materials, &warning, &error, &text,
+                                  nullptr, true, true);
     });
+    std::printf("imported %zu triangles; library parse %s\n", imported, parsed ? "ok" : "FAILED");
     report("importModel (OBJ)", objImport, "tinyobj::LoadObj", objParse);
 
     const auto glbFile = folder / "grid.glb";
     test::writeFile(glbFile, gridGlb());
     const std::vector<uint8_t> glbBytes = readAssetBytes(glbFile);
     std::printf("GLB: %zu bytes, %d triangles\n", glbBytes.size(), 2 * kGrid * kGrid);
-    const double glbImport = bestMilliseconds(freshImport(glbFile));
+    const double glbImport = bestMilliseconds(freshImport(glbFile, imported));
     const double glbLoad = bestMilliseconds([&] {
         tinygltf::TinyGLTF loader;
         tinygltf::Model gltf;
         std::string warning, error;
-        loader.LoadBinaryFromMemory(&gltf, &error, &warning, glbBytes.data(),
-                                    static_cast<unsigned int>(glbBytes.size()));
+        parsed = loader.LoadBinaryFromMemory(&gltf, &error, &warning, glbBytes.data(),
+                                             static_cast<unsigned int>(glbBytes.size()));
     });
+    std::printf("imported %zu triangles; library load %s\n", imported, parsed ? "ok" : "FAILED");
     report("importModel (GLB)", glbImport, "TinyGLTF::LoadBinaryFromMemory", glbLoad);
 
     const auto pngFile = folder / "gradient.png";

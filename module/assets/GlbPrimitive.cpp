@@ -16,8 +16,8 @@ constexpr size_t kMaxGlbPrimitiveIndices = 9000000;
 
 void checkBudget(uint64_t used, uint64_t limit) {
     if (used > limit) {
-        fail("GLB model exceeds 12 million vertices or 12 million triangles across its mesh "
-             "instances");
+        fail("GLB model exceeds 100,000 parts, 12 million vertices or 12 million triangles "
+             "across its mesh instances");
     }
 }
 
@@ -29,6 +29,11 @@ const tinygltf::Accessor* attribute(const tinygltf::Model& gltf,
 }
 
 }  // namespace
+
+void GlbModelBudget::addPart() {
+    ++parts;
+    checkBudget(parts, kMaxGlbModelParts);
+}
 
 void GlbModelBudget::addVertices(uint64_t count) {
     vertices += count;
@@ -44,6 +49,7 @@ ModelPart importGlbPrimitive(const tinygltf::Model& gltf, int meshIndex, int pri
                              const Matrix4& transform, const std::string& assetKey,
                              GlbMaterials& materials, GlbModelBudget& budget, ModelBuild& build) {
     const tinygltf::Primitive& primitive = gltf.meshes.at(meshIndex).primitives.at(primitiveIndex);
+    budget.addPart();
     if (primitive.mode != TINYGLTF_MODE_TRIANGLES || !primitive.targets.empty() ||
         primitive.extensions.count("KHR_draco_mesh_compression") != 0) {
         fail("Export uncompressed static triangles for GLB import");

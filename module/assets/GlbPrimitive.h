@@ -10,13 +10,17 @@
 namespace qf {
 
 // What one GLB model may build in all, every instance of a mesh counted again: a small file
-// whose nodes instance one large mesh many times is refused instead of filling the memory.
+// whose nodes instance large meshes, or meshes of many primitives, many times is refused
+// instead of filling the memory.
+constexpr uint64_t kMaxGlbModelParts = 100000;
 constexpr uint64_t kMaxGlbModelVertices = 12000000;
 constexpr uint64_t kMaxGlbModelTriangles = 12000000;
 
 struct GlbModelBudget {
+    uint64_t parts = 0;
     uint64_t vertices = 0;
     uint64_t indices = 0;
+    void addPart();
     void addVertices(uint64_t count);
     void addIndices(uint64_t count);
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
-#include <unordered_map>
 
 #include <tiny_obj_loader.h>
 
@@ -34,19 +33,63 @@ struct CornerKey {
     bool operator==(const CornerKey&) const = default;
 };
 
-struct CornerKeyHash {
-    size_t operator()(const CornerKey& key) const {
-        uint64_t hash = static_cast<uint32_t>(key.position);
-        hash = hash * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(key.normal);
-        hash = hash * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(key.uv);
-        return static_cast<size_t>(hash ^ (hash >> 29));
+// Corner key to vertex index, in one flat open-addressed array: a million-triangle OBJ looks
+// up millions of corners, and a node-based map spends most of the import allocating.
+class CornerTable {
+public:
+    const uint32_t* find(const CornerKey& key) const {
+        if (slots_.empty()) return nullptr;
+        for (size_t i = hash(key) & mask();; i = (i + 1) & mask()) {
+            const Slot& slot = slots_[i];
+            if (slot.vertex == kEmpty) return nullptr;
+            if (slot.key == key) return &slot.vertex;
+        }
     }
+
+    void insert(const CornerKey& key, uint32_t vertex) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        place(key, vertex);
+        ++used_;
+    }
+
+private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    struct Slot {
+        CornerKey key;
+        uint32_t vertex = kEmpty;
+    };
+
+    static size_t hash(const CornerKey& key) {
+        uint64_t h = static_cast<uint32_t>(key.position);
+        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(key.normal);
+        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(key.uv);
+        h *= 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h ^ (h >> 32));
+    }
+    size_t mask() const { return slots_.size() - 1; }
+
+    void place(const CornerKey& key, uint32_t vertex) {
+        size_t i = hash(key) & mask();
+        while (slots_[i].vertex != kEmpty) i = (i + 1) & mask();
+        slots_[i] = {key, vertex};
+    }
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+        for (const Slot& slot : old) {
+            if (slot.vertex != kEmpty) place(slot.key, slot.vertex);
+        }
+    }
+
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+    size_t used_ = 0;
 };
 
 // The faces of one shape that share one material.
 struct FaceGroup {
     std::shared_ptr<Mesh> mesh;
-    std::unordered_map<CornerKey, uint32_t, CornerKeyHash> vertexOf;
+    CornerTable vertexOf;
     bool missingNormal = false;
 };
 
@@ -61,8 +104,8 @@ void addCorner(const tinyobj::attrib_t& attributes, const tinyobj::index_t& corn
         fail("OBJ vertex index is out of range");
     }
     Mesh& mesh = *group.mesh;
-    if (const auto known = group.vertexOf.find(key); known != group.vertexOf.end()) {
-        mesh.indices.push_back(known->second);
+    if (const uint32_t* known = group.vertexOf.find(key)) {
+        mesh.indices.push_back(*known);
         return;
     }
     Vertex vertex{};
@@ -81,7 +124,7 @@ void addCorner(const tinyobj::attrib_t& attributes, const tinyobj::index_t& corn
     if (mesh.vertices.size() >= kMaxGroupVertices) fail("OBJ exceeds 3 million expanded vertices");
     const auto index = static_cast<uint32_t>(mesh.vertices.size());
     mesh.vertices.push_back(vertex);
-    group.vertexOf.emplace(key, index);
+    group.vertexOf.insert(key, index);
     mesh.indices.push_back(index);
 }
 

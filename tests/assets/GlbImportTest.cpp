@@ -444,7 +444,8 @@ TEST_F(GlbImport, RefusesInstancesBeyondTheModelBudget) {
     EXPECT_EQ(import(vertices)->parts.size(), 20u);
     vertices.addNode({{"mesh", mesh}});
     const std::string overBudget =
-        "GLB model exceeds 12 million vertices or 12 million triangles across its mesh instances";
+        "GLB model exceeds 100,000 parts, 12 million vertices or 12 million triangles across its "
+        "mesh instances";
     EXPECT_EQ(error(vertices), overBudget);
 
     // 20 instances of 1,800,000 indices are exactly 12 million triangles.
@@ -457,6 +458,14 @@ TEST_F(GlbImport, RefusesInstancesBeyondTheModelBudget) {
     EXPECT_EQ(error(triangles), overBudget);
     triangles.gltf["nodes"].erase(20);
     EXPECT_EQ(import(triangles)->parts.size(), 20u);
+
+    // 50,000 instances of a mesh of two primitives are exactly 100,000 parts.
+    GlbBuilder parts = GlbBuilder::triangle();
+    parts.gltf["meshes"][0]["primitives"].push_back(parts.gltf["meshes"][0]["primitives"][0]);
+    parts.gltf["nodes"].get_ref<json::array_t&>().resize(50000, {{"mesh", 0}});
+    EXPECT_EQ(import(parts)->parts.size(), 100000u);
+    parts.addNode({{"mesh", 0}});
+    EXPECT_EQ(error(parts), overBudget);
 }
 
 }  // namespace
