@@ -38,7 +38,7 @@ void checkGlbDependency(const std::filesystem::path& glbFolder, const std::strin
 GlbBufferFiles::GlbBufferFiles(const std::filesystem::path& glbFolder,
                                std::vector<uint64_t> bufferLengths, Model& model)
     : folder_(canonicalFolder(glbFolder)),
-      baseFolder_(glbFolder.string()),
+      baseFolder_(folder_.string()),
       bufferLengths_(std::move(bufferLengths)),
       model_(model) {}
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 using Microsoft::WRL::ComPtr;
@@ -150,6 +151,20 @@ std::string errorOf(const std::function<void()>& action) {
         return error.what();
     }
     return "(no error)";
+}
+
+std::string withChangedDigits(const std::string& text, uint32_t seed) {
+    std::vector<size_t> digits;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') digits.push_back(i);
+    }
+    std::mt19937 random(seed);
+    std::string changed = text;
+    for (int edit = 0; edit < 2; ++edit) {
+        changed[digits[random() % digits.size()]] = "0123456789"[random() % 10];
+    }
+    if (seed % 4 == 0) changed[digits[random() % digits.size()]] = '-';
+    return changed;
 }
 
 std::string base64(const std::vector<uint8_t>& bytes) {

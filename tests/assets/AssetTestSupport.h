@@ -42,6 +42,10 @@ std::vector<uint8_t> solidRgba(uint32_t width, uint32_t height, uint8_t r, uint8
 // The message of the runtime error the action throws, or "(no error)".
 std::string errorOf(const std::function<void()>& action);
 
+// The text with a few of its digits changed at random, and now and then one made a minus
+// sign: lying counts, offsets, sizes and indices. Each seed gives its own change.
+std::string withChangedDigits(const std::string& text, uint32_t seed);
+
 std::string base64(const std::vector<uint8_t>& bytes);
 
 }  // namespace qf::test

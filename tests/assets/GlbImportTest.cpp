@@ -468,5 +468,35 @@ TEST_F(GlbImport, RefusesInstancesBeyondTheModelBudget) {
     EXPECT_EQ(error(parts), overBudget);
 }
 
+// Numbers in the JSON changed at random make lying counts, offsets, lengths and indices; each
+// file must import or be refused with a message, never crash or escape as another exception.
+TEST_F(GlbImport, SurvivesRandomlyChangedNumbers) {
+    GlbBuilder glb = GlbBuilder::triangle();
+    const auto png = test::encodeImage(2, 2, test::solidRgba(2, 2, 1, 2, 3));
+    glb.gltf["images"] = {{{"bufferView", glb.addView(png.data(), png.size())}}};
+    glb.gltf["textures"] = {{{"source", 0}}};
+    glb.gltf["materials"] = {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}};
+    glb.gltf["meshes"][0]["primitives"][0]["material"] = 0;
+    glb.gltf["meshes"][0]["primitives"][0]["indices"] = glb.addIndices({0, 1, 2, 2, 1, 0});
+    glb.gltf["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = glb.addFloats(
+        {0, 0, 1, 0, 0, 1, 0, 0, 1}, "VEC3");
+    glb.addNode({{"mesh", 0}, {"children", {0}}});
+    glb.gltf["buffers"] = {{{"byteLength", glb.bin.size()}}};
+    const std::string json = glb.gltf.dump();
+    int imported = 0;
+    for (uint32_t round = 0; round < 400; ++round) {
+        const std::string changed = test::withChangedDigits(json, round);
+        const auto file = write(GlbBuilder::container(changed, glb.bin));
+        try {
+            importModel(file);
+            ++imported;
+        } catch (const std::runtime_error&) {
+        } catch (const std::exception& other) {
+            ADD_FAILURE() << "round " << round << ": " << other.what() << "\n" << changed;
+        }
+    }
+    EXPECT_GT(imported, 0);
+}
+
 }  // namespace
 }  // namespace qf

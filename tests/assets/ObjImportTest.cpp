@@ -231,5 +231,27 @@ TEST(ObjImport, HoldsToThreeMillionSourcePositions) {
               "OBJ exceeds 3 million source vertices");
 }
 
+// Indices, counts and names changed at random: each file imports or is refused with a message.
+TEST(ObjImport, SurvivesRandomlyChangedNumbers) {
+    TempFolder folder;
+    writeFile(folder / "m1.mtl", std::string("newmtl m1\nKd 1 1 1\nmap_Kd t1.png\n"));
+    writeFile(folder / "t1.png", encodeImage(2, 2, solidRgba(2, 2, 1, 2, 3)));
+    const std::string obj = std::string("mtllib m1.mtl\n") + kQuadCube +
+                            "vt 0 0\nvt 1 1\nusemtl m1\nf 1/1/1 2/2/2 3/1/3\nf 4 5 6 7 8\n";
+    int imported = 0;
+    for (uint32_t round = 0; round < 300; ++round) {
+        const auto file = folder / ("changed" + std::to_string(round) + ".obj");
+        writeFile(file, test::withChangedDigits(obj, round));
+        try {
+            importModel(file);
+            ++imported;
+        } catch (const std::runtime_error&) {
+        } catch (const std::exception& other) {
+            ADD_FAILURE() << "round " << round << ": " << other.what();
+        }
+    }
+    EXPECT_GT(imported, 0);
+}
+
 }  // namespace
 }  // namespace qf
