@@ -85,6 +85,34 @@ TEST_F(GlbImport, PlacesEachInstanceOfAMeshByItsNode) {
     EXPECT_EQ(model->parts[2].transform, model->parts[0].transform);
 }
 
+TEST_F(GlbImport, ReadsNarrowIndicesAndNormalisedComponents) {
+    GlbBuilder glb;
+    const std::vector<uint16_t> positions = {0, 0, 0, 0, 65535, 0, 0, 0, 0, 65535, 0, 0};  // padded
+    const int position = glb.addAccessor(glb.addView(positions.data(), 24, 8), test::kUnsignedShort,
+                                         3, "VEC3");
+    glb.gltf["accessors"][position]["normalized"] = true;
+    const std::vector<uint8_t> uvs = {0, 255, 255, 0, 51, 102};
+    const int uv = glb.addAccessor(glb.addView(uvs.data(), uvs.size()), 5121, 3, "VEC2");
+    glb.gltf["accessors"][uv]["normalized"] = true;
+    const std::vector<uint8_t> bytes = {2, 1, 0};
+    const int narrow = glb.addAccessor(glb.addView(bytes.data(), 3), 5121, 3, "SCALAR");
+    const std::vector<uint16_t> shorts = {0, 2, 1};
+    const int wide = glb.addAccessor(glb.addView(shorts.data(), 6), test::kUnsignedShort, 3, "SCALAR");
+    glb.addNode({{"mesh", glb.addMesh({{"POSITION", position}, {"TEXCOORD_0", uv}}, narrow)}});
+    glb.addNode({{"mesh", glb.addMesh({{"POSITION", position}}, wide)}});
+
+    const auto model = import(glb);
+    ASSERT_EQ(model->parts.size(), 2u);
+    const Mesh& mesh = *model->parts[0].mesh;
+    EXPECT_EQ(mesh.indices, (std::vector<uint32_t>{2, 1, 0}));
+    EXPECT_EQ(model->parts[1].mesh->indices, (std::vector<uint32_t>{0, 2, 1}));
+    EXPECT_EQ(mesh.vertices[1].position[0], 1.0f);
+    EXPECT_EQ(mesh.vertices[2].position[1], 1.0f);
+    EXPECT_EQ(mesh.vertices[0].uv[1], 1.0f);  // as stored, not flipped
+    EXPECT_EQ(mesh.vertices[2].uv[0], 0.2f);
+    EXPECT_EQ(mesh.vertices[2].uv[1], 0.4f);
+}
+
 TEST_F(GlbImport, WalksNodeChainsOfUpTo128Nodes) {
     for (int length : {128, 129}) {
         GlbBuilder glb = GlbBuilder::triangle();
