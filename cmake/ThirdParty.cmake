@@ -13,6 +13,10 @@ string(REPLACE "#undef DUK_USE_CPP_EXCEPTIONS" "#define DUK_USE_CPP_EXCEPTIONS" 
 file(WRITE ${QF_THIRD_PARTY}/duk_config.h.new "${duk_config}")
 file(COPY_FILE ${QF_THIRD_PARTY}/duk_config.h.new ${QF_THIRD_PARTY}/duktape/duk_config.h ONLY_IF_DIFFERENT)
 file(COPY /usr/include/nlohmann DESTINATION ${QF_THIRD_PARTY}/include)
+# The model importers' parsers. tinygltf is built without its stb image code and without its
+# own file-system functions (see module/assets/TinyGltf.h), so it needs only nlohmann.
+file(COPY /usr/include/tiny_obj_loader.h /usr/include/tiny_gltf.h
+     DESTINATION ${QF_THIRD_PARTY}/model_parsers)
 
 add_library(duktape STATIC ${QF_THIRD_PARTY}/duktape/duktape.c)
 set_source_files_properties(${QF_THIRD_PARTY}/duktape/duktape.c PROPERTIES LANGUAGE CXX)
@@ -21,6 +25,10 @@ target_compile_options(duktape PRIVATE -w)
 
 add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${QF_THIRD_PARTY}/include)
+
+add_library(model_parsers INTERFACE)
+target_include_directories(model_parsers SYSTEM INTERFACE ${QF_THIRD_PARTY}/model_parsers)
+target_link_libraries(model_parsers INTERFACE nlohmann_json)
 
 # GoogleTest, cross-built from the packaged source.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)

@@ -1,13 +1,21 @@
 // qfsim: the host simulator's command-line program.
 //
-//   qfsim startup    load Quillform.aex from beside this program, start it, and print what
-//                    it registered and what it left behind; exits non-zero on any fault.
+//   qfsim startup             load Quillform.aex from beside this program, start it, and print
+//                             what it registered and what it left behind; non-zero on a fault.
+//   qfsim check-asset FILE    import a model (.obj, .glb) or decode a texture (.png, .jpg)
+//                             through the module's code and print what it found or the error;
+//                             non-zero when the file is refused.
+#include <windows.h>
+#include <shellapi.h>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
 
+#include "CheckAssetCommand.h"
 #include "simulator/Simulator.h"
+#include <vector>
 
 namespace {
 
@@ -50,13 +58,24 @@ int startupCommand() {
     return result == A_Err_NONE && problems.empty() ? 0 : 1;
 }
 
+std::vector<std::wstring> commandLine() {
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> arguments(words + (count > 0 ? 1 : 0), words + count);
+    LocalFree(words);
+    return arguments;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "startup";
+int main() {
+    std::vector<std::wstring> arguments = commandLine();
+    const std::wstring command = arguments.empty() ? L"startup" : arguments.front();
+    if (!arguments.empty()) arguments.erase(arguments.begin());
     try {
-        if (command == "startup") return startupCommand();
-        std::cerr << "usage: qfsim startup\n";
+        if (command == L"startup") return startupCommand();
+        if (command == L"check-asset") return qf::checkAssetCommand(arguments, std::cout);
+        std::cerr << "usage: qfsim startup | qfsim check-asset FILE\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "qfsim: " << e.what() << "\n";

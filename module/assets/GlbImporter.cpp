@@ -1,0 +1,127 @@
+#include "assets/GlbImporter.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "assets/AssetBytes.h"
+#include "assets/GlbChecks.h"
+#include "assets/GlbFileAccess.h"
+#include "assets/GlbLayout.h"
+#include "assets/GlbMaterials.h"
+#include "assets/GlbNodeTransform.h"
+#include "assets/GlbPrimitive.h"
+#include "assets/ModelNormalization.h"
+#include "assets/TinyGltf.h"
+
+namespace qf {
+
+namespace {
+
+constexpr uint32_t kMaxGlbJsonBytes = 16777216;
+
+uint32_t jsonChunkLength(const std::vector<uint8_t>& glb) {
+    uint32_t length;
+    std::memcpy(&length, glb.data() + 12, sizeof length);  // little-endian, as Windows is
+    return length;
+}
+
+std::vector<uint64_t> externalBufferLengths(const GlbLayout& layout) {
+    std::vector<uint64_t> lengths;
+    for (const GlbLayout::Buffer& buffer : layout.buffers) {
+        if (!buffer.uri.empty() && buffer.uri.rfind("data:", 0) != 0) {
+            lengths.push_back(buffer.byteLength);
+        }
+    }
+    return lengths;
+}
+
+// The loader reads the asset record first, then the buffers, ..., the materials, then the
+// images: how far the partly loaded model got tells which record stopped it.
+std::string loadFailureMessage(const tinygltf::Model& gltf, const GlbLayout& layout) {
+    if (gltf.asset.version.empty()) return invalidGlbStructureMessage(2);  // the container
+    if (gltf.buffers.size() < layout.buffers.size()) {
+        return "Missing or invalid GLB buffer dependency";
+    }
+    if (gltf.materials.size() == layout.materialCount &&
+        gltf.images.size() < layout.images.size()) {
+        const GlbLayout::Image& image = layout.images[gltf.images.size()];
+        if (image.bufferView >= 0) return "GLB image buffer is missing";
+        if (image.uri.rfind("data:", 0) == 0) return "Package external model textures as local files";
+        if (image.uri.empty()) return "GLB texture has no image data";
+    }
+    return invalidGlbStructureMessage(4);
+}
+
+// tinygltf parses the JSON again and loads the buffers; external buffers come through
+// `files`, images are left for the materials to decode.
+tinygltf::Model loadGltf(const std::vector<uint8_t>& glb, const GlbLayout& layout,
+                         GlbBufferFiles& files) {
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks(files.callbacks());
+    loader.SetURICallbacks({nullptr,
+                            [](const std::string& uri, std::string* path, void*) {
+                                *path = uri;  // read exactly the file the checks resolved
+                                return true;
+                            },
+                            nullptr});
+    loader.SetImageLoader([](tinygltf::Image*, int, std::string*, std::string*, int, int,
+                             const unsigned char*, int, void*) { return true; },
+                          nullptr);
+    loader.SetParseStrictness(tinygltf::ParseStrictness::Permissive);
+    loader.SetMaxExternalFileSize(kMaxAssetFileBytes);
+
+    tinygltf::Model gltf;
+    std::string error;
+    std::string warning;
+    if (loader.LoadBinaryFromMemory(&gltf, &error, &warning, glb.data(),
+                                    static_cast<unsigned int>(glb.size()), files.baseFolder())) {
+        // The same JSON read twice gives the same records; the importer indexes both alike.
+        if (gltf.nodes.size() != layout.nodes.size() ||
+            gltf.meshes.size() != layout.meshIsDracoCompressed.size() ||
+            gltf.images.size() != layout.images.size()) {
+            throw std::runtime_error(invalidGlbStructureMessage(4));
+        }
+        return gltf;
+    }
+    throw std::runtime_error(loadFailureMessage(gltf, layout));
+}
+
+}  // namespace
+
+ModelBuild importGlbModel(const std::filesystem::path& glbPath, const std::string& assetKey) {
+    const std::vector<uint8_t> bytes = readAssetBytes(glbPath);
+    if (bytes.size() < 20 || std::memcmp(bytes.data(), "glTF", 4) != 0) {
+        throw std::runtime_error("Not a GLB file");
+    }
+    if (jsonChunkLength(bytes) > kMaxGlbJsonBytes) throw std::runtime_error("GLB JSON exceeds 16 MiB");
+
+    ModelBuild build;
+    Model& model = *build.model;
+    model.dependencies.push_back(glbPath);
+    const GlbLayout layout = readGlbLayout(bytes);
+    const std::filesystem::path folder = glbPath.parent_path();
+    checkGlbBeforeLoading(layout, folder, model);
+
+    GlbBufferFiles files(folder, externalBufferLengths(layout), model);
+    const tinygltf::Model gltf = loadGltf(bytes, layout, files);
+    if (!glbPassesValidation(gltf, layout)) throw std::runtime_error("GLB validation failed");
+
+    GlbMaterials materials(gltf, layout, folder, assetKey, model);
+    GlbModelBudget budget;
+    for (size_t node = 0; node < gltf.nodes.size(); ++node) {
+        const int mesh = gltf.nodes[node].mesh;
+        if (mesh < 0) continue;
+        Matrix4 transform = glbWorldTransform(gltf, layout, static_cast<int>(node));
+        for (int row = 0; row < 4; ++row) transform[4 * row + 1] = -transform[4 * row + 1];
+        const size_t primitives = gltf.meshes.at(mesh).primitives.size();
+        for (size_t primitive = 0; primitive < primitives; ++primitive) {
+            model.parts.push_back(importGlbPrimitive(gltf, mesh, static_cast<int>(primitive),
+                                                     transform, assetKey, materials, budget,
+                                                     build));
+        }
+    }
+    normalizeModel(model);
+    return build;
+}
+
+}  // namespace qf

@@ -1,0 +1,29 @@
+target_sources(quillform_core PRIVATE
+    assets/AssetBytes.cpp
+    assets/AssetFileStamp.cpp
+    assets/AssetKey.cpp
+    assets/GlbAccessorReader.cpp
+    assets/GlbChecks.cpp
+    assets/GlbFileAccess.cpp
+    assets/GlbImporter.cpp
+    assets/GlbLayout.cpp
+    assets/GlbMaterials.cpp
+    assets/GlbNodeTransform.cpp
+    assets/GlbPrimitive.cpp
+    assets/ImageCache.cpp
+    assets/ImageDecoder.cpp
+    assets/MatrixProduct.cpp
+    assets/ModelCache.cpp
+    assets/ModelNormalization.cpp
+    assets/ModelReference.cpp
+    assets/MtlReader.cpp
+    assets/ObjImporter.cpp
+    assets/ObjPolygonBudget.cpp
+    assets/RgbaImage.cpp
+    assets/TinyGltfLibrary.cpp
+    assets/TinyObjLoaderLibrary.cpp
+)
+# The parsers' own code is compiled as it comes, without our warnings.
+set_source_files_properties(assets/TinyGltfLibrary.cpp assets/TinyObjLoaderLibrary.cpp
+    PROPERTIES COMPILE_OPTIONS -w)
+target_link_libraries(quillform_core PUBLIC model_parsers windowscodecs ole32 uuid)

@@ -1,0 +1,185 @@
+#include "AssetTestSupport.h"
+
+#include <objbase.h>
+#include <wincodec.h>
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+using Microsoft::WRL::ComPtr;
+
+namespace qf::test {
+
+namespace {
+
+void check(HRESULT result, const char* what) {
+    if (FAILED(result)) throw std::runtime_error(std::string("test image encoder: ") + what);
+}
+
+class FileTimeHandle {
+public:
+    explicit FileTimeHandle(const std::filesystem::path& path)
+        : handle_(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr)) {
+        if (handle_ == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path.string());
+    }
+    ~FileTimeHandle() { CloseHandle(handle_); }
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+}  // namespace
+
+TempFolder::TempFolder() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("qf-assets-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+void shiftWriteTime(const std::filesystem::path& path, int64_t ticks) {
+    FileTimeHandle file(path);
+    FILETIME written{};
+    if (!GetFileTime(file.get(), nullptr, nullptr, &written)) throw std::runtime_error("GetFileTime");
+    ULARGE_INTEGER value{};
+    value.LowPart = written.dwLowDateTime;
+    value.HighPart = written.dwHighDateTime;
+    value.QuadPart += ticks;
+    written.dwLowDateTime = value.LowPart;
+    written.dwHighDateTime = value.HighPart;
+    if (!SetFileTime(file.get(), nullptr, nullptr, &written)) throw std::runtime_error("SetFileTime");
+}
+
+std::vector<uint8_t> encodeImage(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba,
+                                 ImageFormat format) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    struct ComScope {
+        HRESULT result;
+        ~ComScope() {
+            if (SUCCEEDED(result)) CoUninitialize();
+        }
+    } comScope{com};
+    std::vector<uint8_t> encoded;
+    {
+        ComPtr<IWICImagingFactory> factory;
+        check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_PPV_ARGS(&factory)),
+              "factory");
+        ComPtr<IStream> stream;
+        check(CreateStreamOnHGlobal(nullptr, TRUE, &stream), "stream");
+        ComPtr<IWICBitmapEncoder> encoder;
+        const bool png = format == ImageFormat::Png;
+        check(factory->CreateEncoder(png ? GUID_ContainerFormatPng : GUID_ContainerFormatJpeg,
+                                     nullptr, &encoder),
+              "encoder");
+        check(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache), "encoder init");
+        ComPtr<IWICBitmapFrameEncode> frame;
+        ComPtr<IPropertyBag2> options;
+        check(encoder->CreateNewFrame(&frame, &options), "frame");
+        check(frame->Initialize(options.Get()), "frame init");
+        check(frame->SetSize(width, height), "size");
+        WICPixelFormatGUID pixelFormat = png ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR;
+        const WICPixelFormatGUID wanted = pixelFormat;
+        check(frame->SetPixelFormat(&pixelFormat), "pixel format");
+        if (pixelFormat != wanted) throw std::runtime_error("test image encoder: format refused");
+
+        const uint32_t channels = png ? 4 : 3;
+        std::vector<uint8_t> pixels(size_t{width} * height * channels);
+        for (size_t i = 0, o = 0; o < pixels.size(); i += 4, o += channels) {
+            pixels[o] = rgba[i + 2];
+            pixels[o + 1] = rgba[i + 1];
+            pixels[o + 2] = rgba[i];
+            if (png) pixels[o + 3] = rgba[i + 3];
+        }
+        check(frame->WritePixels(height, width * channels, static_cast<UINT>(pixels.size()),
+                                 pixels.data()),
+              "pixels");
+        check(frame->Commit(), "frame commit");
+        check(encoder->Commit(), "commit");
+
+        HGLOBAL memory = nullptr;
+        check(GetHGlobalFromStream(stream.Get(), &memory), "memory");
+        STATSTG info{};
+        check(stream->Stat(&info, STATFLAG_NONAME), "stat");
+        const auto* data = static_cast<const uint8_t*>(GlobalLock(memory));
+        encoded.assign(data, data + info.cbSize.QuadPart);
+        GlobalUnlock(memory);
+    }
+    return encoded;
+}
+
+std::vector<uint8_t> solidRgba(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b,
+                               uint8_t a) {
+    std::vector<uint8_t> rgba(size_t{width} * height * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = r;
+        rgba[i + 1] = g;
+        rgba[i + 2] = b;
+        rgba[i + 3] = a;
+    }
+    return rgba;
+}
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+std::string withChangedDigits(const std::string& text, uint32_t seed) {
+    std::vector<size_t> digits;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') digits.push_back(i);
+    }
+    std::mt19937 random(seed);
+    std::string changed = text;
+    for (int edit = 0; edit < 2; ++edit) {
+        changed[digits[random() % digits.size()]] = "0123456789"[random() % 10];
+    }
+    if (seed % 4 == 0) changed[digits[random() % digits.size()]] = '-';
+    return changed;
+}
+
+std::string base64(const std::vector<uint8_t>& bytes) {
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const uint32_t chunk = uint32_t{bytes[i]} << 16 |
+                               (i + 1 < bytes.size() ? uint32_t{bytes[i + 1]} << 8 : 0) |
+                               (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+        text += digits[chunk >> 18 & 63];
+        text += digits[chunk >> 12 & 63];
+        text += i + 1 < bytes.size() ? digits[chunk >> 6 & 63] : '=';
+        text += i + 2 < bytes.size() ? digits[chunk & 63] : '=';
+    }
+    return text;
+}
+
+}  // namespace qf::test

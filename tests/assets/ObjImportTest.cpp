@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "AssetTestSupport.h"
+#include "assets/AssetKey.h"
+#include "assets/ModelCache.h"
+
+namespace qf {
+namespace {
+
+using test::encodeImage;
+using test::errorOf;
+using test::solidRgba;
+using test::TempFolder;
+using test::writeFile;
+
+constexpr char kQuadCube[] = R"(v -1 -1 -1
+v 1 -1 -1
+v 1 1 -1
+v -1 1 -1
+v -1 -1 1
+v 1 -1 1
+v 1 1 1
+v -1 1 1
+vn 0 0 -1
+vn 0 0 1
+vn 0 -1 0
+vn 0 1 0
+vn -1 0 0
+vn 1 0 0
+f 1//1 4//1 3//1 2//1
+f 5//2 6//2 7//2 8//2
+f 1//3 2//3 6//3 5//3
+f 4//4 8//4 7//4 3//4
+f 1//5 5//5 8//5 4//5
+f 2//6 3//6 7//6 6//6
+)";
+
+std::filesystem::path resolved(const std::filesystem::path& path) {
+    return std::filesystem::weakly_canonical(path);
+}
+
+TEST(ObjImport, QuadCubeGivesTwentyFourVerticesAndThirtySixIndices) {
+    TempFolder folder;
+    const auto file = folder / "cube.obj";
+    writeFile(file, std::string(kQuadCube));
+
+    const auto model = importModel(file);
+    ASSERT_EQ(model->parts.size(), 1u);
+    const ModelPart& part = model->parts[0];
+    EXPECT_EQ(part.mesh->vertices.size(), 24u);
+    EXPECT_EQ(part.mesh->indices.size(), 36u);
+    EXPECT_EQ(part.mesh->key, makeAssetKey(file) + ":0:-1");
+    // Y flipped, then the 2-unit cube scaled into the unit cube.
+    Matrix4 expected;
+    expected[0] = 0.5f;
+    expected[5] = -0.5f;
+    expected[10] = 0.5f;
+    EXPECT_EQ(part.transform, expected);
+    EXPECT_EQ(part.color, (std::array<float, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(part.roughness, 0.5f);
+    EXPECT_EQ(model->dependencies, std::vector<std::filesystem::path>{file});
+    EXPECT_TRUE(model->warnings.empty());
+    for (const Vertex& v : part.mesh->vertices) {
+        EXPECT_EQ(std::fabs(v.normal[0]) + std::fabs(v.normal[1]) + std::fabs(v.normal[2]), 1.0f);
+    }
+}
+
+TEST(ObjImport, GroupsFacesByMaterialAndResolvesTexturesAgainstTheLibraryFolder) {
+    TempFolder folder;
+    writeFile(folder / "mtl" / "a.mtl", std::string(R"(newmtl red
+Kd 1 0 0
+d 0.5
+Pm 2
+map_Kd textures/wood.png
+newmtl blue
+Kd 0 0 1
+map_Kd textures/wood.png
+)"));
+    writeFile(folder / "mtl" / "textures" / "wood.png", encodeImage(2, 2, solidRgba(2, 2, 9, 8, 7)));
+    const auto file = folder / "scene.obj";
+    writeFile(file, std::string(R"(mtllib mtl/a.mtl
+v 0 0 0
+v 1 0 0
+v 0 1 0
+vt 0.25 0.75
+f 1 2 3
+usemtl blue
+f 1/1 2/1 3/1
+usemtl red
+f 1/1 2/1 3
+)"));
+
+    const auto model = importModel(file);
+    ASSERT_EQ(model->parts.size(), 3u);
+    const std::string key = makeAssetKey(file);
+    const auto texture = resolved(folder / "mtl" / "textures" / "wood.png");
+    EXPECT_EQ(model->dependencies,
+              (std::vector<std::filesystem::path>{file, resolved(folder / "mtl" / "a.mtl"),
+                                                  texture, texture}));
+    // Ascending material id: none, red, blue.
+    const ModelPart& plain = model->parts[0];
+    const ModelPart& red = model->parts[1];
+    const ModelPart& blue = model->parts[2];
+    EXPECT_EQ(plain.mesh->key.substr(plain.mesh->key.size() - 5), ":0:-1");
+    EXPECT_EQ(red.mesh->key.substr(red.mesh->key.size() - 4), ":0:0");
+    EXPECT_EQ(blue.mesh->key.substr(blue.mesh->key.size() - 4), ":0:1");
+    EXPECT_EQ(plain.texture, nullptr);
+    EXPECT_EQ(red.color, (std::array<float, 4>{1, 0, 0, 0.5f}));
+    EXPECT_EQ(red.metallic, 1.0f);
+    ASSERT_NE(red.texture, nullptr);
+    EXPECT_EQ(red.texture, blue.texture);  // decoded once
+    EXPECT_EQ(red.texture->width, 2u);
+
+    // A corner with a texture coordinate stores 1 - v; one without gets (0, 0).
+    EXPECT_EQ(blue.mesh->vertices[0].uv[0], 0.25f);
+    EXPECT_EQ(blue.mesh->vertices[0].uv[1], 0.25f);
+    ASSERT_EQ(red.mesh->vertices.size(), 3u);
+    EXPECT_EQ(red.mesh->vertices[2].uv[0], 0.0f);
+    EXPECT_EQ(red.mesh->vertices[2].uv[1], 0.0f);
+}
+
+TEST(ObjImport, MapsShininessAndRoughnessWithoutNaN) {
+    struct Case {
+        const char* values;
+        float roughness;
+    };
+    const Case cases[] = {
+        {"Pr 0\nNs 0", 1.0f},           {"Ns 1", std::sqrt(2.0f / 3.0f)},
+        {"Pr 0.01", 0.045f},            {"Pr 0.7\nNs 1", 0.7f},
+        {"Pr 5", 1.0f},                 {"Ns 98", std::sqrt(0.02f)},
+        {"Ns 100000", 0.045f},          {"Ns -1", 1.0f},
+        {"Ns -2", 1.0f},                {"Ns -5", 1.0f},
+    };
+    TempFolder folder;
+    std::ostringstream mtl, obj;
+    obj << "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        mtl << "newmtl m" << i << "\n" << cases[i].values << "\n";
+        obj << "usemtl m" << i << "\nf 1 2 3\n";
+    }
+    writeFile(folder / "m.mtl", mtl.str());
+    writeFile(folder / "m.obj", obj.str());
+
+    const auto model = importModel(folder / "m.obj");
+    ASSERT_EQ(model->parts.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_FLOAT_EQ(model->parts[i].roughness, cases[i].roughness) << cases[i].values;
+    }
+}
+
+TEST(ObjImport, GeneratesEveryNormalOfAGroupWhereOneCornerLacksOne) {
+    TempFolder folder;
+    writeFile(folder / "n.obj", std::string(R"(v 0 0 0
+v 1 0 0
+v 0 1 0
+v 1 1 0
+vn 1 0 0
+f 1//1 2//1 3//1
+f 2 4 3
+)"));
+    const auto model = importModel(folder / "n.obj");
+    ASSERT_EQ(model->parts.size(), 1u);
+    for (const Vertex& v : model->parts[0].mesh->vertices) {
+        EXPECT_EQ(v.normal[0], 0.0f);
+        EXPECT_EQ(v.normal[1], 0.0f);
+        EXPECT_EQ(v.normal[2], 1.0f);
+    }
+}
+
+TEST(ObjImport, RefusesBrokenFilesWithTheirMessage) {
+    struct Case {
+        const char* name;
+        std::string obj;
+        std::string mtl;
+        std::string error;  // a prefix for "Invalid OBJ: "
+    };
+    TempFolder folder;
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    const Case cases[] = {
+        {"position", triangle + "f 1 2 4\n", "", "OBJ vertex index is out of range"},
+        {"normal", triangle + "vn 0 0 1\nf 1//1 2//2 3//1\n", "", "OBJ normal index is out of range"},
+        {"uv", triangle + "vt 0 0\nf 1/1 2/1 3/2\n", "", "OBJ UV index is out of range"},
+        {"zero index", triangle + "f 0 1 2\n", "", "Invalid OBJ: "},
+        {"missing library", "mtllib gone.mtl\n" + triangle + "f 1 2 3\n", "",
+         "Missing asset: " + resolved(folder / "gone.mtl").string()},
+        {"remote texture", "mtllib t.mtl\n" + triangle + "usemtl t\nf 1 2 3\n",
+         "newmtl t\nmap_Kd http://example.com/t.png\n",
+         "Package external model textures as local files"},
+        {"missing texture", "mtllib t.mtl\n" + triangle + "usemtl t\nf 1 2 3\n",
+         "newmtl t\nmap_Kd t.png\n", "Missing asset: " + resolved(folder / "t.png").string()},
+        {"no faces", triangle, "", "Model has no triangles"},
+        {"one point", "v 1 1 1\nf 1 1 1\n", "", "Model has zero size"},
+        {"infinite", "v 0 0 0\nv 1e99 0 0\nv 0 1 0\nf 1 2 3\n", "", "Model has non-finite coordinates"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const auto file = folder / ("case" + std::to_string(i) + ".obj");
+        writeFile(file, c.obj);
+        if (!c.mtl.empty()) writeFile(folder / "t.mtl", c.mtl);
+        const std::string message = errorOf([&] { importModel(file); });
+        EXPECT_EQ(message.substr(0, c.error.size()), c.error) << message;
+    }
+}
+
+TEST(ObjImport, RefusesPolygonsTooLargeToTriangulate) {
+    TempFolder folder;
+    std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int face = 0; face < 2; ++face) {
+        obj += "f";
+        for (int corner = 0; corner < 11586; ++corner) obj += " " + std::to_string(corner % 3 + 1);
+        obj += "\n";
+    }
+    writeFile(folder / "huge.obj", obj);
+    EXPECT_EQ(errorOf([&] { importModel(folder / "huge.obj"); }),
+              "OBJ polygons are too large to triangulate. Export triangles or quads");
+}
+
+TEST(ObjImport, HoldsToThreeMillionSourcePositions) {
+    TempFolder folder;
+    std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    obj.reserve(3000001 * 8 + 16);
+    for (int i = 3; i < 3000000; ++i) obj += "v 0 0 0\n";
+    writeFile(folder / "limit.obj", obj + "f 1 2 3\n");
+    EXPECT_EQ(importModel(folder / "limit.obj")->parts.size(), 1u);
+    writeFile(folder / "over.obj", obj + "v 0 0 0\nf 1 2 3\n");
+    EXPECT_EQ(errorOf([&] { importModel(folder / "over.obj"); }),
+              "OBJ exceeds 3 million source vertices");
+}
+
+// Indices, counts and names changed at random: each file imports or is refused with a message.
+TEST(ObjImport, SurvivesRandomlyChangedNumbers) {
+    TempFolder folder;
+    writeFile(folder / "m1.mtl", std::string("newmtl m1\nKd 1 1 1\nmap_Kd t1.png\n"));
+    writeFile(folder / "t1.png", encodeImage(2, 2, solidRgba(2, 2, 1, 2, 3)));
+    const std::string obj = std::string("mtllib m1.mtl\n") + kQuadCube +
+                            "vt 0 0\nvt 1 1\nusemtl m1\nf 1/1/1 2/2/2 3/1/3\nf 4 5 6 7 8\n";
+    int imported = 0;
+    for (uint32_t round = 0; round < 300; ++round) {
+        const auto file = folder / ("changed" + std::to_string(round) + ".obj");
+        writeFile(file, test::withChangedDigits(obj, round));
+        try {
+            importModel(file);
+            ++imported;
+        } catch (const std::runtime_error&) {
+        } catch (const std::exception& other) {
+            ADD_FAILURE() << "round " << round << ": " << other.what();
+        }
+    }
+    EXPECT_GT(imported, 0);
+}
+
+}  // namespace
+}  // namespace qf
