@@ -5,22 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/ErrorOf.h"
+#include "support/TempFolder.h"
+
 namespace qf::test {
 
-// A fresh folder under the temporary folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = qftest::TempFolder;
 
 // Writes the file, creating its folder.
 void writeFile(const std::filesystem::path& path, const std::string& text);
@@ -39,8 +29,7 @@ std::vector<uint8_t> encodeImage(uint32_t width, uint32_t height, const std::vec
 std::vector<uint8_t> solidRgba(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b,
                                uint8_t a = 255);
 
-// The message of the runtime error the action throws, or "(no error)".
-std::string errorOf(const std::function<void()>& action);
+using qftest::errorOf;
 
 // The text with a few of its digits changed at random, and now and then one made a minus
 // sign: lying counts, offsets, sizes and indices. Each seed gives its own change.

@@ -3,6 +3,7 @@
 #include "host/JsQuote.h"
 #include "host/ScriptBridge.h"
 #include "hostapi/utility_suite.h"
+#include "support/ErrorOf.h"
 #include "support/ModuleFixture.h"
 #include "support/TempFolder.h"
 
@@ -13,12 +14,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 std::string errorOf(const std::string& script) {
-    try {
-        qf::runScript(script);
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no error";
+    return qftest::errorOf([&] { qf::runScript(script); });
 }
 
 using RunScriptTest = ModuleFixture;

@@ -53,7 +53,7 @@ TEST(FramePassFailure, SizesAreRefusedBeforeAnyDirect3DCall) {
         qf::RenderFrame f = litScene();
         f.width = c.width;
         f.height = c.height;
-        EXPECT_EQ(scene::failureOf([&] { qf::renderScene(f, hardware); }), c.failure);
+        EXPECT_EQ(qftest::errorOf([&] { qf::renderScene(f, hardware); }), c.failure);
     }
     EXPECT_EQ(FrameCounts{}, before);
     for (auto [width, height] : {std::pair{1u, 1u}, {8192u, 8192u}, {16384u, 4096u}}) {
@@ -95,7 +95,7 @@ TEST(FramePassFailure, FailureOnBothDriversCarriesWarpsMessageAndTheNextFrameRec
     const auto expected = qf::renderScene(f, hardware);
     {
         qf::ScopedD3DFailure onHardware("Read frame", hardware), onWarp("Map instances", warp);
-        EXPECT_EQ(scene::failureOf([&] { qf::renderScene(f, hardware); }), "Map instances HRESULT=2147500037");
+        EXPECT_EQ(qftest::errorOf([&] { qf::renderScene(f, hardware); }), "Map instances HRESULT=2147500037");
     }
     // Neither renderer was left locked or with anything bound.
     for (bool driver : {hardware, warp}) {
@@ -120,7 +120,7 @@ TEST(FramePassFailure, HostErrorFromProgressAndTheLightLimitAreNotRetried) {
     const FrameCounts before;
     try {
         qf::renderScene(f, hardware);
-        FAIL() << "no failure";
+        FAIL() << "(no error)";
     } catch (const qf::AEError& e) {
         EXPECT_EQ(e.code(), 7);
     }
@@ -129,7 +129,7 @@ TEST(FramePassFailure, HostErrorFromProgressAndTheLightLimitAreNotRetried) {
 
     f.progress = nullptr;
     f.lights.resize(9);
-    EXPECT_EQ(scene::failureOf([&] { qf::renderScene(f, hardware); }),
+    EXPECT_EQ(qftest::errorOf([&] { qf::renderScene(f, hardware); }),
               "Quillform supports up to eight non-ambient lights per composition");
     EXPECT_EQ(FrameCounts{}.warp, before.warp);
 

@@ -248,10 +248,10 @@ TEST(FramePass, LightAndShadowFaceLimits) {
     const auto gpu = qf::acquireRenderer(hardware), software = qf::acquireRenderer(scene::warp);
     const uint64_t gpuFrames = gpu->frameCounter(), softwareFrames = software->frameCounter();
     seventeen.back() = spot;
-    EXPECT_EQ(scene::failureOf([&] { qf::renderScene(withLights(seventeen), hardware); }),
+    EXPECT_EQ(qftest::errorOf([&] { qf::renderScene(withLights(seventeen), hardware); }),
               "Shadow map limit exceeded: sixteen faces, with six per point light");
     const std::vector<qf::FrameLight> nine(9, unshadowed);
-    EXPECT_EQ(scene::failureOf([&] { qf::renderScene(withLights(nine), hardware); }),
+    EXPECT_EQ(qftest::errorOf([&] { qf::renderScene(withLights(nine), hardware); }),
               "Quillform supports up to eight non-ambient lights per composition");
     EXPECT_EQ(gpu->frameCounter(), gpuFrames);
     EXPECT_EQ(software->frameCounter(), softwareFrames);

@@ -8,19 +8,11 @@
 #include "render/FrameRenderer.h"
 #include "render/PrimitiveMeshes.h"
 #include "render/RendererSlots.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
 constexpr bool hardware = false, warp = true;
-
-std::string failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no failure";
-}
 
 qf::Image image(uint32_t width, uint32_t height, float alpha) {
     qf::Image result;
@@ -41,12 +33,12 @@ qf::DrawItem planeItem(const qf::FrameRenderer& renderer, size_t instances) {
 TEST(FrameRenderer, ForcedFailureOnOneDriverGivesTheLabelAndHResult) {
     {
         qf::ScopedD3DFailure failure("Create D3D11 device", hardware);
-        EXPECT_EQ(failureOf([] { qf::FrameRenderer renderer(hardware); }), "Create D3D11 device HRESULT=2147500037");
-        EXPECT_EQ(failureOf([] { qf::FrameRenderer renderer(warp); }), "no failure");
+        EXPECT_EQ(qftest::errorOf([] { qf::FrameRenderer renderer(hardware); }), "Create D3D11 device HRESULT=2147500037");
+        EXPECT_EQ(qftest::errorOf([] { qf::FrameRenderer renderer(warp); }), "(no error)");
     }
     qf::ScopedD3DFailure failure("Blend state", warp, DXGI_ERROR_DEVICE_HUNG);
-    EXPECT_EQ(failureOf([] { qf::FrameRenderer renderer(warp); }), "Blend state HRESULT=2289696774");
-    EXPECT_EQ(failureOf([] { qf::FrameRenderer renderer(hardware); }), "no failure");
+    EXPECT_EQ(qftest::errorOf([] { qf::FrameRenderer renderer(warp); }), "Blend state HRESULT=2289696774");
+    EXPECT_EQ(qftest::errorOf([] { qf::FrameRenderer renderer(hardware); }), "(no error)");
 }
 
 TEST(RendererSlots, LostDeviceOrFailedConstructionIsMadeAgainOnTheNextCall) {
@@ -63,14 +55,14 @@ TEST(RendererSlots, LostDeviceOrFailedConstructionIsMadeAgainOnTheNextCall) {
     {
         std::lock_guard lock(first->frameLock());
         qf::ScopedD3DFailure removed("Index buffer", hardware, DXGI_ERROR_DEVICE_REMOVED);
-        EXPECT_EQ(failureOf([&] { first->createMeshBuffers(item); }), "Index buffer HRESULT=2289696773");
+        EXPECT_EQ(qftest::errorOf([&] { first->createMeshBuffers(item); }), "Index buffer HRESULT=2289696773");
     }
     EXPECT_EQ(first->meshBytes(), meshBytes);  // nothing half-built was kept
     EXPECT_TRUE(first->deviceLost());
 
     {
         qf::ScopedD3DFailure failure("Create D3D11 device", hardware);
-        EXPECT_EQ(failureOf([] { qf::acquireRenderer(hardware); }), "Create D3D11 device HRESULT=2147500037");
+        EXPECT_EQ(qftest::errorOf([] { qf::acquireRenderer(hardware); }), "Create D3D11 device HRESULT=2147500037");
     }
     const auto second = qf::acquireRenderer(hardware);
     EXPECT_NE(second, first);
@@ -114,9 +106,9 @@ TEST(FrameRenderer, ImagesThatCannotBeTexturesAreRefusedBeforeDirect3D) {
     qf::FrameRenderer renderer(hardware);
     qf::Image badCount = image(2, 2, 1.0f);
     badCount.rgba.pop_back();
-    EXPECT_EQ(failureOf([&] { renderer.createArtworkTexture(image(0, 3, 1.0f)); }), "Invalid texture buffer");
-    EXPECT_EQ(failureOf([&] { renderer.createArtworkTexture(badCount); }), "Invalid texture buffer");
-    EXPECT_EQ(failureOf([&] { renderer.createArtworkTexture(image(16385, 1, 1.0f)); }),
+    EXPECT_EQ(qftest::errorOf([&] { renderer.createArtworkTexture(image(0, 3, 1.0f)); }), "Invalid texture buffer");
+    EXPECT_EQ(qftest::errorOf([&] { renderer.createArtworkTexture(badCount); }), "Invalid texture buffer");
+    EXPECT_EQ(qftest::errorOf([&] { renderer.createArtworkTexture(image(16385, 1, 1.0f)); }),
               "Image too large for the renderer: 16385 x 1 pixels (at most 16384 on each side)");
     std::string key;
     EXPECT_NE(renderer.getArtworkTexture(image(16384, 1, 1.0f), key).view.Get(), nullptr);

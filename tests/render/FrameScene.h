@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/FramePass.h"
+#include "support/ErrorOf.h"
 #include "render/PrimitiveMeshes.h"
 #include "render/Vec3.h"
 
@@ -70,13 +71,5 @@ inline std::array<int, 2> pixelOf(const qf::RenderFrame& f, qf::Vec3 world) {
             static_cast<int>(f.height / 2.0f + f.zoom * v[1] / v[2])};
 }
 
-inline std::string failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no failure";
-}
 
 }  // namespace scene
