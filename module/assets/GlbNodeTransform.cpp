@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "assets/MatrixProduct.h"
+#include "render/Matrix4.h"
 
 namespace qf {
 
@@ -39,7 +39,7 @@ Matrix4 glbWorldTransform(const tinygltf::Model& gltf, const GlbLayout& layout, 
         if (++steps > kMaxGlbNodeChain) {
             throw std::runtime_error("GLB node hierarchy is cyclic or too deep");
         }
-        world = multiplyTransforms(world, glbLocalTransform(gltf.nodes[current]));
+        world = world * glbLocalTransform(gltf.nodes[current]);
     }
     return world;
 }

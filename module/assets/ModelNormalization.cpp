@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "assets/MatrixProduct.h"
+#include "render/Matrix4.h"
 
 namespace qf {
 
@@ -49,7 +49,7 @@ void normalizeModel(Model& model) {
         normalization[12 + axis] = -(low[axis] + high[axis]) / 2.0f * scale;
     }
     for (ModelPart& part : model.parts) {
-        part.transform = multiplyTransforms(part.transform, normalization);
+        part.transform = part.transform * normalization;
     }
 }
 

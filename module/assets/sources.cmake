@@ -12,7 +12,6 @@ target_sources(quillform_core PRIVATE
     assets/GlbPrimitive.cpp
     assets/ImageCache.cpp
     assets/ImageDecoder.cpp
-    assets/MatrixProduct.cpp
     assets/ModelCache.cpp
     assets/ModelNormalization.cpp
     assets/ModelReference.cpp
