@@ -1,6 +1,7 @@
 #include "assets/GlbAccessorReader.h"
 
 #include <cstring>
+#include <limits>
 
 namespace qf {
 
@@ -11,6 +12,13 @@ T load(const uint8_t* at) {
     T value;
     std::memcpy(&value, at, sizeof value);
     return value;
+}
+
+// An integer component as a float: divided by its type's largest value when normalised.
+template <typename T>
+float loadInteger(const uint8_t* at, bool normalized) {
+    const auto value = load<T>(at);
+    return normalized ? value / float(std::numeric_limits<T>::max()) : float(value);
 }
 
 }  // namespace
@@ -50,26 +58,12 @@ void GlbAccessorReader::readFloats(size_t index, float* out, int components) con
     for (int c = 0; c < components; ++c, at += componentSize_) {
         switch (componentType_) {
             case TINYGLTF_COMPONENT_TYPE_FLOAT: out[c] = load<float>(at); break;
-            case TINYGLTF_COMPONENT_TYPE_BYTE: {
-                const auto value = load<int8_t>(at);
-                out[c] = normalized_ ? value / 127.0f : float(value);
+            case TINYGLTF_COMPONENT_TYPE_BYTE: out[c] = loadInteger<int8_t>(at, normalized_); break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[c] = loadInteger<uint8_t>(at, normalized_); break;
+            case TINYGLTF_COMPONENT_TYPE_SHORT: out[c] = loadInteger<int16_t>(at, normalized_); break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                out[c] = loadInteger<uint16_t>(at, normalized_);
                 break;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: {
-                const auto value = load<uint8_t>(at);
-                out[c] = normalized_ ? value / 255.0f : float(value);
-                break;
-            }
-            case TINYGLTF_COMPONENT_TYPE_SHORT: {
-                const auto value = load<int16_t>(at);
-                out[c] = normalized_ ? value / 32767.0f : float(value);
-                break;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                const auto value = load<uint16_t>(at);
-                out[c] = normalized_ ? value / 65535.0f : float(value);
-                break;
-            }
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: out[c] = float(load<uint32_t>(at)); break;
             default: out[c] = 0.0f; break;
         }
