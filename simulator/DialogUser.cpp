@@ -156,6 +156,7 @@ DialogUser::DialogUser(std::vector<DialogStep> steps, std::chrono::milliseconds 
 DialogUser::~DialogUser() { finish(); }
 
 const std::vector<SeenDialog>& DialogUser::finish() {
+    stopping_ = true;
     if (thread_.joinable()) thread_.join();
     return seen_;
 }
@@ -168,6 +169,9 @@ std::vector<std::string> DialogUser::problems() {
     }
     for (size_t i = seen_.size(); i < steps_.size(); ++i) {
         problems.push_back(narrow(steps_[i].title) + ": not reached");
+    }
+    for (const std::wstring& title : unexpected_) {
+        problems.push_back(narrow(title) + ": unexpected window");
     }
     return problems;
 }
@@ -191,6 +195,17 @@ void DialogUser::work() {
             closeEverything();
             return;
         }
+    }
+    watchForUnexpectedWindows();
+}
+
+void DialogUser::watchForUnexpectedWindows() {
+    while (!stopping_) {
+        for (HWND window : visibleWindowsOfThisProcess()) {
+            unexpected_.push_back(windowText(window));
+            closeEverything();
+        }
+        std::this_thread::sleep_for(kPollInterval);
     }
 }
 

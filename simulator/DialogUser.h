@@ -5,6 +5,7 @@
 // thread of its own while the module's modal dialog runs on the host's thread.
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -40,25 +41,30 @@ class DialogUser {
 public:
     // Starts at once; each step waits at most `patience` for its window and for the window
     // to close after the answer. A step that fails ends the user's work: every window the
-    // user can still see is then closed, so that the module's call returns.
+    // user can still see is then closed, so that the module's call returns. After the last
+    // step the user goes on watching until finish(), and closes any window that still comes
+    // up as an unexpected one.
     explicit DialogUser(std::vector<DialogStep> steps,
                         std::chrono::milliseconds patience = std::chrono::seconds(30));
     ~DialogUser();
     DialogUser(const DialogUser&) = delete;
     DialogUser& operator=(const DialogUser&) = delete;
 
-    // Waits until the user is done; one entry per step taken.
+    // Ends the user's work (waiting for the steps still to come); one entry per step taken.
     const std::vector<SeenDialog>& finish();
 
-    // The problems of all steps, and a note for each step not reached.
+    // The problems of all steps, a note for each step not reached and each unexpected window.
     std::vector<std::string> problems();
 
 private:
     void work();
+    void watchForUnexpectedWindows();
 
     std::vector<DialogStep> steps_;
     std::chrono::milliseconds patience_;
     std::vector<SeenDialog> seen_;
+    std::vector<std::wstring> unexpected_;  // titles of windows that came after the steps
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
 
