@@ -93,7 +93,8 @@ void refuseDriveReferences(const fs::path& file) {
     if (extension != ".obj" && extension != ".mtl") return;
     std::ifstream stream(file, std::ios::binary);
     if (!stream.is_open()) throw std::runtime_error("Cannot read " + utf8Text(file));
-    const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    const std::string text{std::istreambuf_iterator<char>(stream),
+                           std::istreambuf_iterator<char>()};
     if (holdsDrivePath(text)) {
         throw std::runtime_error("Use relative texture and MTL references before collecting " +
                                  utf8Text(file.filename()));

@@ -1,6 +1,7 @@
 #include "ui/AssetScriptText.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "assets/PathText.h"
 #include "host/JsQuote.h"
@@ -45,6 +46,18 @@ std::string decodeAssetField(std::string_view field) {
     return out;
 }
 
+namespace {
+
+std::filesystem::path utf8Path(const std::string& key, const std::string& text) {
+    try {
+        return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    } catch (const std::filesystem::filesystem_error&) {
+        throw std::runtime_error("The path of asset " + key + " is not valid UTF-8");
+    }
+}
+
+}  // namespace
+
 std::vector<ProjectAsset> readAssetList(std::string_view reply) {
     std::vector<ProjectAsset> assets;
     size_t start = 0;
@@ -54,9 +67,10 @@ std::vector<ProjectAsset> readAssetList(std::string_view reply) {
         const std::string_view line = reply.substr(start, end - start);
         const size_t separator = line.find('|', 2);
         if (line.starts_with("A|") && separator != std::string_view::npos) {
-            const std::string path = decodeAssetField(line.substr(separator + 1));
-            assets.push_back({decodeAssetField(line.substr(2, separator - 2)),
-                              std::filesystem::path(std::u8string(path.begin(), path.end()))});
+            std::string key = decodeAssetField(line.substr(2, separator - 2));
+            std::filesystem::path path =
+                utf8Path(key, decodeAssetField(line.substr(separator + 1)));
+            assets.push_back({std::move(key), std::move(path)});
         }
         start = end + 1;
     }

@@ -21,6 +21,7 @@ using test::TempFolder;
 using test::writeFile;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Pair;
 
 std::string bytesOf(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -68,10 +69,10 @@ protected:
     // share one texture, and a footage file.
     CollectAssets() {
         writeFile(project / "models" / "m.obj", triangleObj("m.mtl"));
-        writeFile(project / "models" / "m.mtl", texturedMtl("../tex/shared.png"));
+        writeFile(project / "models" / "m.mtl", texturedMtl("../tex/sch\xC3\xB6n.png"));
         writeFile(project / "models" / "sub" / "n.obj", triangleObj("n.mtl"));
-        writeFile(project / "models" / "sub" / "n.mtl", texturedMtl("../../tex/shared.png"));
-        writeFile(project / "tex" / "shared.png", png(200));
+        writeFile(project / "models" / "sub" / "n.mtl", texturedMtl("../../tex/sch\xC3\xB6n.png"));
+        writeFile(project / "tex" / u8"schön.png", png(200));
         writeFile(project / "footage" / u8"Füße.png", png(90));
     }
 
@@ -89,19 +90,19 @@ TEST_F(CollectAssets, CopiesEachAssetIntoItsOwnFolderKeepingTheLayoutBelowItsCom
         destination);
 
     EXPECT_THAT(pairsOf(collected),
-                ElementsAre(std::pair<std::string, std::string>{"model-m", "Assets\\asset-1\\models\\m.obj"},
-                            std::pair<std::string, std::string>{"model-n", "Assets\\asset-2\\models\\sub\\n.obj"},
-                            std::pair<std::string, std::string>{"clip", "Assets\\asset-3\\Füße.png"},
-                            std::pair<std::string, std::string>{"clip", "Assets\\asset-4\\Füße.png"}));
+                ElementsAre(Pair("model-m", "Assets\\asset-1\\models\\m.obj"),
+                            Pair("model-n", "Assets\\asset-2\\models\\sub\\n.obj"),
+                            Pair("clip", "Assets\\asset-3\\Füße.png"),
+                            Pair("clip", "Assets\\asset-4\\Füße.png")));
     const std::string m = "Assets/asset-1/";
     const std::string n = "Assets/asset-2/";
     const std::map<std::string, std::string> expected{
         {m + "models/m.obj", bytesOf(project / "models" / "m.obj")},
         {m + "models/m.mtl", bytesOf(project / "models" / "m.mtl")},
-        {m + "tex/shared.png", bytesOf(project / "tex" / "shared.png")},
+        {m + "tex/sch\xC3\xB6n.png", bytesOf(project / "tex" / u8"schön.png")},
         {n + "models/sub/n.obj", bytesOf(project / "models" / "sub" / "n.obj")},
         {n + "models/sub/n.mtl", bytesOf(project / "models" / "sub" / "n.mtl")},
-        {n + "tex/shared.png", bytesOf(project / "tex" / "shared.png")},
+        {n + "tex/sch\xC3\xB6n.png", bytesOf(project / "tex" / u8"schön.png")},
         {"Assets/asset-3/Füße.png", bytesOf(project / "footage" / u8"Füße.png")},
         {"Assets/asset-4/Füße.png", bytesOf(project / "footage" / u8"Füße.png")},
     };
@@ -170,8 +171,7 @@ TEST_F(CollectAssets, ADriveLetterGluedToOtherTextIsNoReference) {
     writeFile(project / "glued" / "g.obj", "# path=C:\\elsewhere\n" + triangleObj("g.mtl"));
     writeFile(project / "glued" / "g.mtl", std::string("newmtl red\nKd 1 0 0\n"));
     const auto collected = collectAssets({{"g", project / "glued" / "g.obj"}}, destination);
-    EXPECT_THAT(pairsOf(collected), ElementsAre(std::pair<std::string, std::string>{
-                                        "g", "Assets\\asset-1\\g.obj"}));
+    EXPECT_THAT(pairsOf(collected), ElementsAre(Pair("g", "Assets\\asset-1\\g.obj")));
 }
 
 // Holds a file open without sharing, as another program may.

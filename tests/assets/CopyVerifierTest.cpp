@@ -38,7 +38,7 @@ TEST(CopyVerifier, AcceptsEqualFilesAndRefusesAnyDifference) {
     };
     CopyVerifier verifier;  // one verifier for all, as one collection uses it
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.source.size() << " and " << c.copy.size() << " bytes");
+        SCOPED_TRACE(::testing::Message() << c.source.size() << " and " << c.copy.size());
         test::writeFile(source, c.source);
         test::writeFile(copy, c.copy);
         EXPECT_EQ(verifier.sameBytes(source, copy), c.same);

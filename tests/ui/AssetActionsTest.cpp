@@ -68,8 +68,9 @@ std::vector<std::string> callNames(const std::vector<sim::CompanionScript::Call>
 class AssetActionTest : public qftest::ModuleFixture {
 protected:
     AssetActionTest() : mainWindow(simulator.showMainWindow().handle()) {
-        qf::test::writeFile(modelFolder / "m.obj",
-                            std::string("mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\nf 1 2 3\n"));
+        qf::test::writeFile(
+            modelFolder / "m.obj",
+            std::string("mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\nf 1 2 3\n"));
         qf::test::writeFile(modelFolder / "m.mtl", std::string("newmtl red\nmap_Kd tex/a.png\n"));
         qf::test::writeFile(modelFolder / "tex" / "a.png", texture());
         qf::test::writeFile(files / "broken.obj", std::string("v 0 0 0\n"));
@@ -98,7 +99,8 @@ protected:
 
     json effectAssetArgs() {
         const auto calls = companion().callsOf("effectAsset");
-        return calls.size() == 1 ? calls[0].args : json("effectAsset called " + std::to_string(calls.size()) + " times");
+        if (calls.size() == 1) return calls[0].args;
+        return "effectAsset called " + std::to_string(calls.size()) + " times";
     }
 
     HWND mainWindow;
@@ -170,7 +172,8 @@ TEST_F(AssetActionTest, RelinkingAModelWithNotesShowsThemInOneBoxAfterTheScriptC
               L"GLB animation tracks are not imported; static node transforms are used\n"
               L"Extended GLB material lobes are outside the metallic/roughness material model");
     EXPECT_EQ(outcome.seen[1].owner, mainWindow);
-    EXPECT_EQ(effectAssetArgs(), json::array({12, 10, utf8Text(model), json::array({utf8Text(model)})}));
+    EXPECT_EQ(effectAssetArgs(),
+              json::array({12, 10, utf8Text(model), json::array({utf8Text(model)})}));
 
     // When the script refuses the model, the notes are not shown: they come only after it.
     companion().clearCalls();

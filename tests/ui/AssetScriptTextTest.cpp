@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/ErrorOf.h"
 #include "ui/AssetScriptText.h"
 
 namespace qf {
@@ -74,6 +75,8 @@ TEST(ReadAssetList, TakesTheAssetLinesInOrderAndIgnoresTheRest) {
     EXPECT_EQ(assets[3].path, std::filesystem::path(L"rel.obj"));
 
     EXPECT_THAT(readAssetList(""), IsEmpty());
+    EXPECT_EQ(qftest::errorOf([] { readAssetList("A|clip|C:\\x%FF.png"); }),
+              "The path of asset clip is not valid UTF-8");
     EXPECT_THAT(readAssetList("no assets\n"), IsEmpty());
 }
 
@@ -90,8 +93,10 @@ TEST(AssetCalls, CollectApplySendsForwardSlashedPathsAndTheDestinationAsItIs) {
 TEST(AssetCalls, EffectAssetSendsTheFileAndTheDependenciesInOrder) {
     EXPECT_EQ(effectAssetCall(12, 7, "C:\\t\\a.png", {}),
               R"(Quillform.effectAsset(12,7,"C:\\t\\a.png",[]);)");
-    EXPECT_EQ(effectAssetCall(3000000000u, 6, "C:\\m\\a.obj", {L"C:\\m\\a.obj", L"C:\\m\\a.mtl"}),
-              R"(Quillform.effectAsset(-1294967296,6,"C:\\m\\a.obj",["C:\\m\\a.obj","C:\\m\\a.mtl"]);)");
+    EXPECT_EQ(effectAssetCall(3000000000u, 6, "C:\\m\\a.obj",
+                              {L"C:\\m\\a.obj", L"C:\\m\\a.mtl"}),
+              R"(Quillform.effectAsset(-1294967296,6,"C:\\m\\a.obj",)"
+              R"(["C:\\m\\a.obj","C:\\m\\a.mtl"]);)");
 }
 
 }  // namespace

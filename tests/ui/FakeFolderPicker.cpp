@@ -23,7 +23,7 @@ public:
         *object = static_cast<IShellItem*>(this);
         return S_OK;
     }
-    // Lives as long as its picker: counting is enough.
+    // Owned by its picker, which outlives every use the module makes of it: no counting.
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
 
@@ -103,7 +103,9 @@ public:
         *item = &item_;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE SetFileTypes(UINT, const COMDLG_FILTERSPEC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetFileTypes(UINT, const COMDLG_FILTERSPEC*) override {
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE SetFileTypeIndex(UINT) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetFileTypeIndex(UINT*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Advise(IFileDialogEvents*, DWORD*) override { return E_NOTIMPL; }
@@ -127,8 +129,9 @@ public:
 
 FakeFolderPicker::FakeFolderPicker(Behaviour behaviour)
     : dialog_(std::make_unique<Dialog>(behaviour)) {
-    if (FAILED(CoRegisterClassObject(CLSID_FileOpenDialog, static_cast<IClassFactory*>(dialog_.get()),
-                                     CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_))) {
+    IClassFactory* factory = dialog_.get();
+    if (FAILED(CoRegisterClassObject(CLSID_FileOpenDialog, factory, CLSCTX_INPROC_SERVER,
+                                     REGCLS_MULTIPLEUSE, &cookie_))) {
         throw std::runtime_error("cannot stand in for the folder picker");
     }
 }
