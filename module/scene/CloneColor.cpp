@@ -22,7 +22,6 @@ float zoneWeight(const ModifierInput& modifier, const Vec3& worldPosition) {
         if (!zone || !zone->settings.enabled) continue;
         if (!zone->worldToZone) return 0;
         const Vec3 inZone = projectPoint(*zone->worldToZone, worldPosition);
-        if (!isFinite(inZone)) return 0;
         weight.join(zoneValue(zone->settings, inZone), zone->settings.blend);
     }
     return weight.weight();

@@ -170,15 +170,24 @@ TEST(CloneColor, ZonesWeighTheTintAtTheClonesWorldPosition) {
 
 TEST(CloneColor, ZonesCombineInOrderAndDisabledOrAbsentOnesArePassedOver) {
     ModifierInput m = transform(red, 100);
-    qf::ZoneInput inside = sphere(Matrix4{}, 100);  // value 1 at the clone
-    qf::ZoneInput edge = sphere(translation({50, 0, 0}), 100);  // value 0.5
-    qf::ZoneInput disabled = sphere(translation({1e6f, 0, 0}), 1);
+    qf::ZoneInput disabled = sphere(Matrix4{}, 100);  // value 1 at the clone
     disabled.settings.enabled = false;
-    edge.settings.blend = qf::ZoneBlend::multiply;
-    m.zones = {std::nullopt, disabled, inside, edge};
-    expectNear(colorOf(generator({m})), tinted(red, 0.5f));
-    m.zones = {edge, disabled, std::nullopt};
-    expectNear(colorOf(generator({m})), tinted(red, 0.5f));
+    qf::ZoneInput edge = sphere(translation({50, 0, 0}), 100);  // value 0.5
+    qf::ZoneInput multipliedEdge = edge;
+    multipliedEdge.settings.blend = qf::ZoneBlend::multiply;
+    m.zones = {std::nullopt, disabled, edge, multipliedEdge};
+    expectNear(colorOf(generator({m})), tinted(red, 0.25f));
+}
+
+TEST(CloneColor, SettingsThatAreNotNumbersTintNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ModifierInput strength = transform(red, 100), colorStrength = transform(red, nan);
+    strength.settings.strength = nan;
+    ModifierInput seed = modifier(ModifierKind::variation, red, 100);
+    seed.settings.seed = nan;
+    for (const ModifierInput& m : {strength, colorStrength, seed}) {
+        EXPECT_EQ(colorOf(generator({m})), ColorTransform{});
+    }
 }
 
 TEST(CloneColor, ZoneWithoutAUsableMatrixGivesItsModifierNoTint) {
