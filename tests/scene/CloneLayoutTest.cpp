@@ -128,6 +128,9 @@ TEST(CloneLayout, GridsWhoseCellCountOverflowsSaturate) {
     g.count = g.capacity = 1e30f;
     EXPECT_EQ(qf::layoutCount(g), INT_MAX);
     EXPECT_EQ(at(g, INT_MAX), (Vec3{0, 1, 0}));
+    // 2^21 x 2^21 x 2^22 cells wrap to 0 in 64 bits.
+    g.grid = {1 << 21, 1 << 21, 1 << 22};
+    EXPECT_EQ(qf::layoutCount(g), INT_MAX);
 }
 
 TEST(CloneLayout, BasePositionsComeFromTheRecordOrTheChosenSourcesAnchor) {
