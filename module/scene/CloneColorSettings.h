@@ -58,8 +58,8 @@ struct ZoneSettings {
     bool enabled = true;
     ZoneShape shape = ZoneShape::linear;
     Vec3 size{500, 500, 500};
-    float rotation = 0;  // degrees, where a radial sweep starts
-    float sweep = 360;   // degrees a radial sweep spans
+    float rotation = 0;   // degrees, where a radial sweep starts
+    float sweep = 360;    // degrees a radial sweep spans
     float falloff = 100;  // percent
     bool smooth = true;
     bool invert = false;

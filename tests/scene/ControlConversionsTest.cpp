@@ -29,9 +29,9 @@ TEST(ControlConversions, IntegersTruncateTowardZeroAndSaturate) {
         float value;
         int expected;
     } cases[] = {
-        {2.9f, 2},     {-2.9f, -2},         {0.99f, 0},      {nan, 0},
-        {1e30f, INT_MAX}, {-1e30f, INT_MIN}, {inf, INT_MAX}, {-inf, INT_MIN},
-        {2147483648.0f, INT_MAX},  // 2^31, one past the range
+        {2.9f, 2},      {-2.9f, -2},      {0.99f, 0},
+        {nan, 0},       {1e30f, INT_MAX}, {-1e30f, INT_MIN},
+        {inf, INT_MAX}, {-inf, INT_MIN},  {2147483648.0f, INT_MAX},  // 2^31, one past the range
     };
     for (const auto& c : cases) EXPECT_EQ(qf::integerControl(c.value), c.expected) << c.value;
 }
@@ -51,7 +51,7 @@ TEST(ControlConversions, SwitchesAndEnabled) {
     EXPECT_FALSE(qf::switchControl(nan));
     EXPECT_FALSE(qf::enabledControl(0.4f));
     EXPECT_TRUE(qf::enabledControl(0.5f));
-    EXPECT_TRUE(qf::enabledControl(-0.0f + 1));
+    EXPECT_TRUE(qf::enabledControl(1));
     EXPECT_FALSE(qf::enabledControl(nan));
 }
 
@@ -82,8 +82,15 @@ TEST(CloneRecordFields, SlotIsANonNegativeIntegerPrefix) {
         const char* text;
         int expected;
     } cases[] = {
-        {"3", 3},   {"", 0},    {"-4", 0},   {"  12abc", 12}, {"abc", 0},
-        {"+7", 7},  {"2.9", 2}, {"99999999999999999999", INT_MAX}, {"-99999999999999999999", 0},
+        {"3", 3},
+        {"", 0},
+        {"-4", 0},
+        {"  12abc", 12},
+        {"abc", 0},
+        {"+7", 7},
+        {"2.9", 2},
+        {"99999999999999999999", INT_MAX},
+        {"-99999999999999999999", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(qf::slotFromText(c.text), c.expected) << c.text;
 }
@@ -93,14 +100,10 @@ TEST(CloneRecordFields, BasePositionTakesUpToThreeCommaSeparatedNumbers) {
         const char* text;
         qf::Vec3 expected;
     } cases[] = {
-        {"1,2,3", {1, 2, 3}},
-        {"1.5", {1.5f, 0, 0}},
-        {"", {0, 0, 0}},
-        {"1,,3", {1, 0, 3}},
-        {"1,2,3,4", {1, 2, 3}},
-        {"x,2", {0, 2, 0}},
-        {" 4 , -5", {4, -5, 0}},
-        {"nan,1e999,-1e999", {0, largest, -largest}},
+        {"1,2,3", {1, 2, 3}},    {"1.5", {1.5f, 0, 0}},
+        {"", {0, 0, 0}},         {"1,,3", {1, 0, 3}},
+        {"1,2,3,4", {1, 2, 3}},  {"x,2", {0, 2, 0}},
+        {" 4 , -5", {4, -5, 0}}, {"nan,1e999,-1e999", {0, largest, -largest}},
     };
     for (const auto& c : cases) EXPECT_EQ(qf::basePositionFromText(c.text), c.expected) << c.text;
 }

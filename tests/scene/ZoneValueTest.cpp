@@ -63,9 +63,7 @@ TEST(ZoneValue, RadialSweepRisesWithTheAngleFromItsRotation) {
 TEST(ZoneValue, RadialSweepRotationOfManyTurnsActsAsItsRemainder) {
     ZoneSettings turned = plainZone(ZoneShape::radialSweep);
     ZoneSettings remainder = turned;
-    const struct {
-        float rotation, remainder;
-    } cases[] = {{600, 240}, {-600, 120}, {3 * 360 + 45, 45}};
+    const struct { float rotation, remainder; } cases[] = {{600, 240}, {-600, 120}, {3 * 360 + 45, 45}};
     for (const auto& c : cases) {
         turned.rotation = c.rotation;
         remainder.rotation = c.remainder;
