@@ -4,30 +4,32 @@
 
 namespace qf {
 
+namespace {
+
+// The popup's choice when its truncated value is one of first to last, else `other`.
+template <class Choice>
+Choice popupChoice(float value, Choice first, Choice last, Choice other) {
+    const int choice = integerControl(value);
+    if (choice < static_cast<int>(first) || choice > static_cast<int>(last)) return other;
+    return static_cast<Choice>(choice);
+}
+
+}  // namespace
+
 CloneLayout cloneLayoutFromControl(float value) {
-    const int layout = integerControl(value);
-    if (layout < 1 || layout > 5) return CloneLayout::none;
-    return static_cast<CloneLayout>(layout);
+    return popupChoice(value, CloneLayout::linear, CloneLayout::basePositions, CloneLayout::none);
 }
 
 ModifierKind modifierKindFromControl(float value) {
-    const int kind = integerControl(value);
-    if (kind == 2) return ModifierKind::variation;
-    if (kind == 3) return ModifierKind::sequence;
-    return ModifierKind::transform;
+    return popupChoice(value, ModifierKind::transform, ModifierKind::sequence, ModifierKind::transform);
 }
 
 ZoneShape zoneShapeFromControl(float value) {
-    const int shape = integerControl(value);
-    if (shape < 1 || shape > 3) return ZoneShape::spherical;
-    return static_cast<ZoneShape>(shape);
+    return popupChoice(value, ZoneShape::linear, ZoneShape::spherical, ZoneShape::spherical);
 }
 
 ZoneBlend zoneBlendFromControl(float value) {
-    const int blend = integerControl(value);
-    if (blend == 1) return ZoneBlend::add;
-    if (blend == 2) return ZoneBlend::multiply;
-    return ZoneBlend::maximum;
+    return popupChoice(value, ZoneBlend::add, ZoneBlend::maximum, ZoneBlend::maximum);
 }
 
 }  // namespace qf
