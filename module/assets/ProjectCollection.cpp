@@ -34,7 +34,7 @@ std::string lowerExtension(const fs::path& path) {
 bool isSlash(char8_t c) { return c == u8'/' || c == u8'\\'; }
 
 // Windows' rule, whatever the platform: "C:\..." or a network name "\\server...".
-bool isAbsolute(const fs::path& path) {
+bool isWindowsAbsolute(const fs::path& path) {
     const std::u8string rootName = path.root_name().u8string();
     if (rootName.size() == 2 && rootName[1] == u8':') return path.has_root_directory();
     return rootName.size() >= 3 && isSlash(rootName[0]) && isSlash(rootName[1]);
@@ -42,7 +42,7 @@ bool isAbsolute(const fs::path& path) {
 
 // `relative` (a path made relative to a folder) names something below that folder.
 bool liesBelow(const fs::path& relative) {
-    return !relative.empty() && !isAbsolute(relative) && *relative.begin() != "..";
+    return !relative.empty() && !isWindowsAbsolute(relative) && *relative.begin() != "..";
 }
 
 // Win32 reads a path only up to its first NUL: such a path would name another file.
