@@ -39,7 +39,7 @@ TEST(ProgressArgumentsTest, AcceptsTwoNumbersInRangeAndRefusesTheRest) {
         {"current above total", {number(5), number(4)}, std::nullopt},
         {"negative current", {number(-1), number(3)}, std::nullopt},
         {"negative integer total", {number(0), integer(-2)}, std::nullopt},
-        {"unsigned read as signed", {number(0), integer(-1, kTaggedUnsigned)}, std::nullopt},
+        {"unsigned 0xFFFFFFFF", {number(0), integer(-1, kTaggedUnsigned)}, std::nullopt},
         {"total above 5000", {number(1), number(5001)}, std::nullopt},
         {"total just above 5000", {number(1), number(5000.5)}, std::nullopt},
         {"not a number", {number(nan), number(3)}, std::nullopt},
