@@ -41,17 +41,19 @@ TEST_F(ProgressWindowTest, OpensTopmostCentredOnTheMainWindowWithItsControls) {
 }
 
 // The window opens over wherever the main window was when the idle hook last saw it; with
-// no main window, over a 1920 x 1080 screen. Halves truncate toward zero.
+// no main window, or a minimised one, over a 1920 x 1080 screen. Halves truncate toward zero.
 TEST_F(ProgressWindowTest, CentresOnTheMainWindowTheIdleHookLastPublished) {
     const struct {
         const char* name;
         bool withMainWindow;
         RECT mainRect;
+        int show;
         POINT expected;
     } cases[] = {
-        {"moved main window", true, {300, 200, 1100, 800}, {483, 413}},
-        {"negative odd sums", true, {-901, -601, -300, -100}, {-817, -437}},
-        {"no main window", false, {}, {743, 453}},
+        {"moved main window", true, {300, 200, 1100, 800}, SW_HIDE, {483, 413}},
+        {"negative odd sums", true, {-901, -601, -300, -100}, SW_HIDE, {-817, -437}},
+        {"no main window", false, {}, SW_HIDE, {743, 453}},
+        {"minimised main window", true, {300, 200, 1100, 800}, SW_SHOWMINNOACTIVE, {743, 453}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +61,7 @@ TEST_F(ProgressWindowTest, CentresOnTheMainWindowTheIdleHookLastPublished) {
         SetWindowPos(mainWindow, nullptr, c.mainRect.left, c.mainRect.top,
                      c.mainRect.right - c.mainRect.left, c.mainRect.bottom - c.mainRect.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(mainWindow, c.show);
         host().mainWindow = c.withMainWindow ? mainWindow : nullptr;
         simulator.idle();
 
