@@ -15,15 +15,6 @@ constexpr char kLibraryKey[] = "\xFF" "library";
 constexpr char kFunctionKey[] = "\xFF" "function";
 constexpr char kTypeLetters[] = "abdfsu";
 
-std::filesystem::path pathFromUtf8(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0);
-    std::wstring wide(length, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return std::filesystem::path(wide);
-}
-
 template <typename Function>
 Function exportOf(HMODULE module, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
@@ -134,7 +125,8 @@ void ExternalObjects::terminate(Library& library) {
 }
 
 size_t ExternalObjects::load(duk_hthread* ctx, const std::string& path) {
-    const HMODULE module = LoadLibraryW(pathFromUtf8(path).c_str());
+    const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+    const HMODULE module = LoadLibraryW(file.c_str());
     if (module == nullptr) throwScriptError(ctx, "Cannot load the library " + path);
     for (size_t i = 0; i < libraries_.size(); ++i) {
         if (libraries_[i]->loaded && libraries_[i]->module == module) {

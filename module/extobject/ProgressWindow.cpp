@@ -100,10 +100,14 @@ LRESULT CALLBACK progressWindowProc(HWND window, UINT message, WPARAM wParam, LP
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// A minimised main window lies far off the screen; a window centred on it could never be
+// seen or cancelled, so it counts as no main window.
 RECT centringRect() {
     RECT rect = kDefaultCentringRect;
     const HWND mainWindow = hostMainWindow();
-    if (mainWindow != nullptr && IsWindow(mainWindow)) GetWindowRect(mainWindow, &rect);
+    if (mainWindow != nullptr && IsWindow(mainWindow) && !IsIconic(mainWindow)) {
+        GetWindowRect(mainWindow, &rect);
+    }
     return rect;
 }
 
