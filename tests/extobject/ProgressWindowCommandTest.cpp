@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -30,12 +31,23 @@ TEST(ProgressWindowCommandTest, ShowsUpdatesAndClosesTheWindowAndSavesItsScreens
     const qf::Rgba8Pixels shot = qf::decodeRgba8(bytes);
     EXPECT_EQ(shot.width, 434u);
     EXPECT_EQ(shot.height, 174u);
-    // Below the label, left of the bar: the window's own dark background.
-    const size_t at = (static_cast<size_t>(150) * shot.width + 10) * 4;
-    ASSERT_LT(at + 2, shot.rgba.size());
-    EXPECT_EQ(shot.rgba[at], 35);
-    EXPECT_EQ(shot.rgba[at + 1], 35);
-    EXPECT_EQ(shot.rgba[at + 2], 38);
+    ASSERT_EQ(shot.rgba.size(), size_t{434} * 174 * 4);
+    const auto colourAt = [&](size_t x, size_t y) {
+        const uint8_t* p = &shot.rgba[(y * shot.width + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    constexpr std::array<int, 3> background{35, 35, 38};
+    constexpr std::array<int, 3> text{220, 222, 225};
+    // Below the bar, left of the button: the window's own dark background; the label's
+    // free end, past its text, is painted the same.
+    EXPECT_EQ(colourAt(10, 150), background);
+    EXPECT_EQ(colourAt(390, 50), background);
+    // The label's text is drawn in its light colour.
+    int textPixels = 0;
+    for (size_t y = 30; y < 75; ++y) {
+        for (size_t x = 20; x < 250; ++x) textPixels += colourAt(x, y) == text ? 1 : 0;
+    }
+    EXPECT_GT(textPixels, 20);
 }
 
 }  // namespace
