@@ -1,6 +1,10 @@
 // The idle drain with actions queued by the module's own queue: the module's code linked
 // into the test and started in process (the effects that queue actions in the DLL come
 // with the effect commands).
+#include <atomic>
+#include <thread>
+
+#include "extobject/HostMainWindow.h"
 #include "host/EffectActions.h"
 #include "host/EntryPoint.h"
 #include "host/ModuleGlobals.h"
@@ -22,12 +26,7 @@ protected:
         simulator.idle();  // the first, empty drain; learns the command ids
         companion().clearCalls();
     }
-    ~DrainTest() override {
-        SetEnvironmentVariableW(L"QUILLFORM_QA_DIR", nullptr);
-        qf::lastDrainTick = 0;
-        qf::duplicateCommandId = qf::clearCommandId = 0;
-        qf::userPluginPathWritten = false;
-    }
+    ~DrainTest() override { SetEnvironmentVariableW(L"QUILLFORM_QA_DIR", nullptr); }
     std::vector<std::string> drains() {
         std::vector<std::string> out;
         for (const auto& call : companion().callsOf("enqueueEffectActions")) out.push_back(call.args.dump());
@@ -48,6 +47,57 @@ TEST_F(DrainTest, AssetActionsRunFirstAndAFailingOneIsShownWithoutLosingTheRest)
     ASSERT_EQ(host().reports.size(), 2u);
     EXPECT_THAT(host().reports[0], HasSubstr("not available"));
     EXPECT_TRUE(qf::pendingActions.empty());
+}
+
+// The script's reply is shown after the call: the asset action's message must come first.
+TEST_F(DrainTest, AssetActionsRunBeforeTheScriptCall) {
+    start(/*qaMode=*/false);
+    companion().setReply("enqueueEffectActions", "__ACTION_ERROR__the script ran");
+    qf::enqueueEffectAction(3, 1, 0);
+    qf::enqueueEffectAction(3, 10, 0);
+    simulator.idle();
+    ASSERT_EQ(host().reports.size(), 2u);
+    EXPECT_THAT(host().reports[0], HasSubstr("not available"));
+    EXPECT_EQ(host().reports[1], "the script ran");
+}
+
+// Layer ids, codes and instance ids are 32-bit values the script reads as signed numbers.
+TEST_F(DrainTest, RecordsAreSentAsSignedNumbers) {
+    start(/*qaMode=*/false);
+    qf::enqueueEffectAction(0x80000000u, 2, 0xFFFFFFFFu);
+    qf::enqueueEffectAction(0x7FFFFFFFu, 0xFFFFFFFEu, 1);
+    simulator.idle();
+    EXPECT_THAT(drains(), ElementsAre("[[[-2147483648,2,-1],[2147483647,-2,1]],false]"));
+}
+
+TEST_F(DrainTest, TheIdleHookPublishesTheHostsMainWindow) {
+    start(/*qaMode=*/false);
+    EXPECT_EQ(qf::hostMainWindow(), static_cast<HWND>(host().mainWindow));
+    ASSERT_NE(host().mainWindow, nullptr);
+}
+
+// Effect commands queue from the host's render threads while the user-interface thread
+// drains: every record arrives exactly once.
+TEST_F(DrainTest, RecordsQueuedFromManyThreadsDuringDrainsArriveOnce) {
+    start(/*qaMode=*/false);
+    constexpr uint32_t threads = 4, perThread = 2000;
+    std::atomic<uint32_t> running{threads};
+    std::vector<std::thread> queues;
+    for (uint32_t t = 0; t < threads; ++t) {
+        queues.emplace_back([t, &running] {
+            for (uint32_t i = 0; i < perThread; ++i) qf::enqueueEffectAction(t * perThread + i + 1, 1, 0);
+            --running;
+        });
+    }
+    while (running > 0) simulator.idle();
+    for (std::thread& queue : queues) queue.join();
+    simulator.idle();
+
+    std::vector<int> timesSent(threads * perThread + 1, 0);
+    for (const auto& call : companion().callsOf("enqueueEffectActions")) {
+        for (const auto& record : call.args.at(0)) ++timesSent.at(record.at(0).get<uint32_t>());
+    }
+    EXPECT_EQ(std::count(timesSent.begin() + 1, timesSent.end(), 1), threads * perThread);
 }
 
 TEST_F(DrainTest, InQaModeAFailingAssetActionIsLoggedNotShown) {
