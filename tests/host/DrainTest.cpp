@@ -2,6 +2,9 @@
 // into the test and started in process (the effects that queue actions in the DLL come
 // with the effect commands).
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "extobject/HostMainWindow.h"
@@ -49,16 +52,17 @@ TEST_F(DrainTest, AssetActionsRunFirstAndAFailingOneIsShownWithoutLosingTheRest)
     EXPECT_TRUE(qf::pendingActions.empty());
 }
 
-// The script's reply is shown after the call: the asset action's message must come first.
+// While the script receives the list, the asset action has already run (and shown that it
+// failed).
 TEST_F(DrainTest, AssetActionsRunBeforeTheScriptCall) {
     start(/*qaMode=*/false);
-    companion().setReply("enqueueEffectActions", "__ACTION_ERROR__the script ran");
+    std::vector<std::string> shownWhenTheScriptRan{"(the script never ran)"};
+    host().scripts.onExecuteCommand = [&](AEGP_Command) { shownWhenTheScriptRan = host().reports; };
+    companion().setReplyFunction("enqueueEffectActions", "function () { app.executeCommand(1); return ''; }");
     qf::enqueueEffectAction(3, 1, 0);
     qf::enqueueEffectAction(3, 10, 0);
     simulator.idle();
-    ASSERT_EQ(host().reports.size(), 2u);
-    EXPECT_THAT(host().reports[0], HasSubstr("not available"));
-    EXPECT_EQ(host().reports[1], "the script ran");
+    EXPECT_THAT(shownWhenTheScriptRan, ElementsAre(HasSubstr("not available")));
 }
 
 // Layer ids, codes and instance ids are 32-bit values the script reads as signed numbers.
@@ -98,6 +102,29 @@ TEST_F(DrainTest, RecordsQueuedFromManyThreadsDuringDrainsArriveOnce) {
         for (const auto& record : call.args.at(0)) ++timesSent.at(record.at(0).get<uint32_t>());
     }
     EXPECT_EQ(std::count(timesSent.begin() + 1, timesSent.end(), 1), threads * perThread);
+}
+
+// The queue is shared with other threads: queueing, the drain's take and Undo's clear each
+// wait for its lock.
+TEST_F(DrainTest, EveryChangeOfTheQueueWaitsForItsLock) {
+    start(/*qaMode=*/false);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"queue", [] { qf::enqueueEffectAction(9, 1, 0); }},
+        {"drain", [this] { simulator.idle(); }},
+        {"undo", [this] { simulator.command(sim::kCommandUndo); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_lock held(qf::pendingActionsMutex);
+        auto change = std::async(std::launch::async, c.change);
+        EXPECT_EQ(change.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+        held.unlock();
+        change.get();
+    }
 }
 
 TEST_F(DrainTest, InQaModeAFailingAssetActionIsLoggedNotShown) {
