@@ -1,10 +1,11 @@
-// A library that draws with the module's renderer, as the module does inside the host: its
-// renderers are destroyed when the library is detached.
-#include <windows.h>
+// A library that draws with the module's renderer the way the module does inside the host:
+// the renderers live in the library and go when the library is detached.
+#include <vector>
 
 #include "render/FramePass.h"
 #include "render/PrimitiveMeshes.h"
 
+// Draws a cube on the driver; 0 when it shows.
 extern "C" __declspec(dllexport) int renderOneFrame(int warp) {
     qf::RenderFrame frame;
     frame.width = frame.height = 16;
