@@ -145,7 +145,8 @@ TEST(FramePass, SampleCount) {
 }
 
 // A lit floor at z = 0 and a small plane 20 pixels in front of it, under a parallel light
-// slanting towards +x: the shadow falls 20 pixels to the right of the plane.
+// slanting towards +x: the shadow falls 20 pixels to the right of the plane. A translucent
+// plane that the shadow shader keeps (alpha from 0.5) throws the same shadow.
 TEST(FramePass, ShadowOfAParallelLightByStrength) {
     qf::RenderFrame f = frame(64, 64);
     f.ambient = {0, 0, 0};
@@ -169,42 +170,22 @@ TEST(FramePass, ShadowOfAParallelLightByStrength) {
     ASSERT_GT(inShadow[0], 0.05f);
     ASSERT_GT(outside[0], 0.05f);
 
-    for (float strength : {0.0f, 0.5f, 1.0f}) {
-        SCOPED_TRACE(strength);
-        light.castsShadows = 1;
-        light.shadowDarkness = strength;
-        f.lights = {light};
-        const auto shadowed = qf::renderScene(f, hardware, &stats);
-        EXPECT_EQ(stats.shadowFaces, 1u);
-        EXPECT_EQ(stats.drawnParts, 2u);
-        for (int channel = 0; channel < 3; ++channel) {
-            EXPECT_NEAR(scene::pixel(shadowed, f, 36, 32)[channel], (1 - strength) * inShadow[channel], 1e-5);
-            EXPECT_NEAR(scene::pixel(shadowed, f, 56, 32)[channel], outside[channel], 1e-5);
+    for (float occluderAlpha : {1.0f, 0.75f}) {
+        f.objects[1].color[3] = occluderAlpha;
+        for (float strength : {0.0f, 0.5f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << "occluder alpha " << occluderAlpha << " strength " << strength);
+            light.castsShadows = 1;
+            light.shadowDarkness = strength;
+            f.lights = {light};
+            const auto shadowed = qf::renderScene(f, hardware, &stats);
+            EXPECT_EQ(stats.shadowFaces, 1u);
+            EXPECT_EQ(stats.drawnParts, 2u);
+            for (int channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(scene::pixel(shadowed, f, 36, 32)[channel], (1 - strength) * inShadow[channel], 1e-5);
+                EXPECT_NEAR(scene::pixel(shadowed, f, 56, 32)[channel], outside[channel], 1e-5);
+            }
         }
     }
-}
-
-// The point light sits at the origin between the camera and a wall along each axis in turn,
-// a small cube beside that axis throws its shadow onto the wall through that axis's face.
-// A translucent part that the shadow shader keeps (alpha from 0.5) throws the same shadow as
-// an opaque one.
-TEST(FramePass, TranslucentPartsCastShadows) {
-    qf::RenderFrame f = frame(64, 64);
-    f.ambient = {0, 0, 0};
-    qf::ModelPart floor = part("plane", {32, 32, 0}, {128, 128, 1});
-    floor.roughness = 1;
-    qf::ModelPart occluder = part("plane", {16, 32, -20}, {16, 16, 1});
-    occluder.color[3] = 0.75f;
-    f.objects = {floor, occluder};
-    qf::FrameLight light;
-    light.direction = {std::sqrt(0.5f), 0, std::sqrt(0.5f)};
-    light.intensity = 2;
-    light.castsShadows = 1;
-    light.shadowDarkness = 1;
-    f.lights = {light};
-    const auto pixels = qf::renderScene(f, hardware);
-    EXPECT_LT(scene::pixel(pixels, f, 36, 32)[0], 1e-6f) << "in the shadow";
-    EXPECT_GT(scene::pixel(pixels, f, 56, 32)[0], 0.05f) << "beside it";
 }
 
 // Two translucent planes crossing each other: each blends over the other everywhere, so
@@ -296,7 +277,7 @@ TEST(FramePass, ArtworkEndsAtItsEdgeWhereATextureRepeats) {
 }
 
 // Each frame brings a new 16 MiB texture. The frame reports the cache's bytes with it, and
-// leaves the cache within its budget, least recently used first.
+// leaves the cache within its budget.
 TEST(FramePass, FramesReportTheirTextureBytesAndLeaveTheCacheWithinBudget) {
     constexpr uint64_t textureBytes = 1024 * 1024 * 16;
     const auto renderer = qf::acquireRenderer(hardware);
@@ -318,6 +299,8 @@ TEST(FramePass, FramesReportTheirTextureBytesAndLeaveTheCacheWithinBudget) {
     EXPECT_TRUE(overBudget) << "the frames never went over the budget";
 }
 
+// The point light sits at the origin between the camera and a wall along each axis in turn,
+// a small cube beside that axis throws its shadow onto the wall through that axis's face.
 TEST(FramePass, PointLightShadowsThroughEachOfItsSixFaces) {
     const qf::Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (int face = 0; face < 6; ++face) {
