@@ -68,7 +68,7 @@ TEST_F(IdleHookTest, OutsideQaModeNoFileIsWrittenAndNoRequestServed) {
     const qftest::CurrentFolder inside(folder.path());
     std::ofstream(folder / "request.jsx") << "'must not run'";
     simulator.idle();
-    simulator.command(sim::kCommandUndo);  // logs, in QA mode
+    simulator.command(sim::kCommandUndo);  // the hook logs every command it sees
     simulator.idle();
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
@@ -217,7 +217,7 @@ TEST_F(LayerCommandFailureTest, AFailureBeforeTheScriptTookTheCommandLeavesItToT
         std::string shown;
     };
     const Case cases[] = {
-        {"script missing", [&] { std::filesystem::remove(script); }, "File not found: "},
+        {"script missing", [&] { std::filesystem::remove(script); }, "Quillform.jsx (line 1)"},
         {"script broken", [&] { std::ofstream(script) << "var Quillform = ;\n"; }, "SyntaxError"},
         {"guard refuses with an error",
          [&] { companion().setThrow("beginLayerCommand", "project is read-only"); },
