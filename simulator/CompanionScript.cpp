@@ -29,6 +29,10 @@ void CompanionScript::setThrow(const std::string& function, const std::string& m
         literal(message) + "};");
 }
 
+void CompanionScript::setReplyScript(const std::string& function, const std::string& body) {
+    run(std::string(kState) + ".replies[" + literal(function) + "]={body:" + literal(body) + "};");
+}
+
 void CompanionScript::clearReplies() { run(std::string(kState) + ".replies={};"); }
 
 std::vector<CompanionScript::Call> CompanionScript::calls() const {

@@ -22,6 +22,10 @@ public:
 
     void setReply(const std::string& function, const std::string& reply);
     void setThrow(const std::string& function, const std::string& message);
+    // The reply is the value of a function body run at the call, with the call's arguments
+    // as `args`; it may call back into the host first (`app.executeCommand(id)`,
+    // `SimulatedHost.runIdle()`), so nested calls into the module can be tested.
+    void setReplyScript(const std::string& function, const std::string& body);
     void clearReplies();
 
     std::vector<Call> calls() const;

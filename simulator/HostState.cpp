@@ -1,5 +1,7 @@
 #include "simulator/HostState.h"
 
+#include <windows.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +14,7 @@ namespace {
 std::atomic<HostState*> current{nullptr};
 }
 
-HostState::HostState() {
+HostState::HostState() : userInterfaceThread_(GetCurrentThreadId()) {
     HostState* expected = nullptr;
     if (!current.compare_exchange_strong(expected, this)) {
         std::fputs("simulator: a second host was created while one exists\n", stderr);
@@ -25,9 +27,14 @@ HostState::HostState() {
     installRenderQueueSuite(*this);
     scripts.menuCommandIds = {{"Duplicate", kCommandDuplicate}, {"Clear", kCommandClear}};
     scripts.onExecuteCommand = [this](AEGP_Command command) { dispatchCommand(*this, command); };
+    scripts.onIdle = [this] { runIdleHooks(*this, 100); };
 }
 
 HostState::~HostState() { current = nullptr; }
+
+bool HostState::isUserInterfaceThread() const {
+    return GetCurrentThreadId() == userInterfaceThread_;
+}
 
 HostState& currentHost() {
     HostState* host = current.load();

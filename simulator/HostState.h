@@ -8,7 +8,9 @@
 
 #include "hostapi/register_suite.h"
 #include "hostapi/render_queue_suite.h"
+#include "simulator/CallJournal.h"
 #include "simulator/FaultPlan.h"
+#include "simulator/HandleTable.h"
 #include "simulator/MemoryState.h"
 #include "simulator/ScriptEngine.h"
 #include "simulator/SuiteRegistry.h"
@@ -62,10 +64,16 @@ public:
     HostState(const HostState&) = delete;
     HostState& operator=(const HostState&) = delete;
 
+    // The host's services.
     SuiteRegistry suites;
+    CallJournal calls;
     FaultPlan faults;
     MemoryState memory;
+    HandleTable handles;
     ScriptEngine scripts;
+
+    // The thread that made the host is its user-interface thread.
+    bool isUserInterfaceThread() const;
 
     // Host settings a test may change.
     bool scriptingAvailable = true;
@@ -82,6 +90,9 @@ public:
     std::vector<ScriptRun> scriptRuns;
     std::vector<CommandHookCall> commandHookResults;
     std::vector<AEGP_Command> performedCommands;  // commands the host itself performed
+
+private:
+    unsigned long userInterfaceThread_;
 };
 
 // The host whose suites answer now. Aborts when none exists: a suite call without a host

@@ -22,6 +22,7 @@ constexpr char kEnvironment[] = R"js(
         this.absoluteURI = String(path);
     };
     global.app = {};
+    global.SimulatedHost = {};
     // The host's errors tell their line as `line`.
     Object.defineProperty(Error.prototype, 'line', {
         get: function () { return this.lineNumber; },
@@ -65,6 +66,7 @@ ScriptEngine::ScriptEngine() : heap_(duk_create_heap_default()) {
     putFunction(heap_, "$", "evalFile", &ScriptEngine::evalFile, 1);
     putFunction(heap_, "app", "executeCommand", &ScriptEngine::executeCommand, 1);
     putFunction(heap_, "app", "findMenuCommandId", &ScriptEngine::findMenuCommandId, 1);
+    putFunction(heap_, "SimulatedHost", "runIdle", &ScriptEngine::runIdle, 0);
 }
 
 ScriptEngine::~ScriptEngine() { duk_destroy_heap(heap_); }
@@ -122,6 +124,12 @@ int ScriptEngine::executeCommand(duk_hthread* ctx) {
     const auto command = static_cast<AEGP_Command>(duk_to_int(ctx, 0));
     ScriptEngine& engine = self(ctx);
     if (engine.onExecuteCommand) engine.onExecuteCommand(command);
+    return 0;
+}
+
+int ScriptEngine::runIdle(duk_hthread* ctx) {
+    ScriptEngine& engine = self(ctx);
+    if (engine.onIdle) engine.onIdle();
     return 0;
 }
 

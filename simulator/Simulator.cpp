@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "simulator/CallerScope.h"
+
 namespace sim {
 
 namespace {
@@ -33,11 +35,13 @@ PluginModule& Simulator::module() {
 }
 
 A_Err Simulator::startUp(SPBasicSuite* basic) {
+    CallerScope caller("start-up");
     AEGP_GlobalRefcon refcon = reinterpret_cast<AEGP_GlobalRefcon>(0x1);  // must be cleared
     return module().entryPoint()(basic, 1, 0, kModulePluginId, &refcon);
 }
 
 A_Err Simulator::startUpWith(AEGP_PluginInitFunc entryPoint) {
+    CallerScope caller("start-up");
     AEGP_GlobalRefcon refcon = nullptr;
     return entryPoint(basicSuite(), 1, 0, kModulePluginId, &refcon);
 }
@@ -56,6 +60,9 @@ std::vector<std::string> Simulator::hygieneProblems() const {
     for (const std::string& problem : host_.suites.problems()) problems.push_back(problem);
     for (const std::string& problem : host_.memory.problems()) problems.push_back("memory: " + problem);
     for (const std::string& handle : host_.memory.live()) problems.push_back("memory handle not freed: " + handle);
+    for (const std::string& problem : host_.handles.problems()) problems.push_back(problem);
+    for (const std::string& handle : host_.handles.leaks()) problems.push_back("not disposed: " + handle);
+    for (const std::string& problem : host_.calls.problems()) problems.push_back(problem);
     return problems;
 }
 

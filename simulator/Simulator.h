@@ -49,7 +49,9 @@ public:
     MainWindow& showMainWindow();
 
     // What the module left undone or did wrong with the host's resources: suites not
-    // released, suites released twice, memory handles misused or still alive.
+    // released or released twice, memory handles misused or still alive, handles (streams,
+    // stream values, effects, worlds, textures) not disposed, disposed twice or of the wrong
+    // kind, user-interface-thread suites called from another thread.
     std::vector<std::string> hygieneProblems() const;
 
 private:

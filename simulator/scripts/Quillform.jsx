@@ -30,6 +30,12 @@
                 reply = defaults[name] === undefined ? '' : defaults[name];
             }
             if (reply !== null && typeof reply === 'object') {
+                if (reply.body !== undefined) {
+                    // A reply written as a function body: it sees the arguments as `args`
+                    // and may call back into the host (app.executeCommand,
+                    // SimulatedHost.runIdle) before it answers.
+                    return new Function('args', reply.body)(args);
+                }
                 throw new Error(reply.throwMessage);
             }
             return reply;
