@@ -65,6 +65,12 @@ void HandleTable::endLocked(uintptr_t id) {
     for (uintptr_t child : children) endLocked(child);
 }
 
+bool HandleTable::isLive(const void* handle, HandleKind kind) const {
+    std::lock_guard lock(mutex_);
+    auto it = live_.find(idOf(handle));
+    return it != live_.end() && it->second.kind == kind;
+}
+
 bool HandleTable::dispose(const void* handle, HandleKind kind, const char* function) {
     std::lock_guard lock(mutex_);
     const uintptr_t id = idOf(handle);

@@ -45,6 +45,21 @@ public:
         return std::static_pointer_cast<T>(find(handle, kind, typeid(T), function));
     }
 
+    // The kind of a live handle, without a problem on record when it isn't one.
+    bool isLive(const void* handle, HandleKind kind) const;
+
+    // The payload of the first live handle of the kind for which `matches` holds.
+    template <typename T, typename Predicate>
+    std::shared_ptr<T> findLive(HandleKind kind, Predicate matches) const {
+        std::lock_guard lock(mutex_);
+        for (const auto& [id, entry] : live_) {
+            if (entry.kind != kind || entry.type != typeid(T)) continue;
+            auto payload = std::static_pointer_cast<T>(entry.payload);
+            if (matches(*payload)) return payload;
+        }
+        return nullptr;
+    }
+
     // The module disposes of a handle it owns: false (and a problem) when it can't.
     bool dispose(const void* handle, HandleKind kind, const char* function);
     // The host ends a handle of its own, with its children.

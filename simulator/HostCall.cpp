@@ -7,8 +7,15 @@
 
 namespace sim {
 
+namespace {
+thread_local const char* runningFunction = "";
+}
+
+const char* currentHostFunction() { return runningFunction; }
+
 HostCall::HostCall(const char* function, HostThread thread, std::string detail)
-    : function_(function) {
+    : function_(function), outer_(runningFunction) {
+    runningFunction = function;
     HostState& host = currentHost();
     const bool onUiThread = host.isUserInterfaceThread();
     sequence_ = host.calls.begin(function, std::move(detail), onUiThread);
@@ -18,6 +25,8 @@ HostCall::HostCall(const char* function, HostThread thread, std::string detail)
     }
     failure_ = host.faults.onCall(function);
 }
+
+HostCall::~HostCall() { runningFunction = outer_; }
 
 A_Err HostCall::finish(A_Err result) {
     currentHost().calls.finish(sequence_, result);

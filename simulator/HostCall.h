@@ -32,6 +32,7 @@ struct FunctionName {
 class HostCall {
 public:
     HostCall(const char* function, HostThread thread, std::string detail = {});
+    ~HostCall();
     HostCall(const HostCall&) = delete;
     HostCall& operator=(const HostCall&) = delete;
 
@@ -42,9 +43,13 @@ public:
 
 private:
     const char* function_;
+    const char* outer_;
     uint64_t sequence_;
     FaultPlan::Failure failure_;
 };
+
+// The host function running on this thread ("" when none), for the reasons on record.
+const char* currentHostFunction();
 
 template <FunctionName Name, HostThread Thread, auto Function>
 struct Hosted;

@@ -14,7 +14,9 @@ namespace {
 std::atomic<HostState*> current{nullptr};
 }
 
-HostState::HostState() : userInterfaceThread_(GetCurrentThreadId()) {
+HostState::HostState()
+    : userInterfaceThread_(GetCurrentThreadId()),
+      project_(std::make_shared<LoadedProject>(Project{})) {
     HostState* expected = nullptr;
     if (!current.compare_exchange_strong(expected, this)) {
         std::fputs("simulator: a second host was created while one exists\n", stderr);
@@ -25,12 +27,29 @@ HostState::HostState() : userInterfaceThread_(GetCurrentThreadId()) {
     installRegisterSuite(*this);
     installCommandSuite(*this);
     installRenderQueueSuite(*this);
+    installProjectSuites(*this);
+    installLayerSuite(*this);
+    installStreamSuites(*this);
+    installEffectSuite(*this);
+    installLightAndCameraSuites(*this);
+    installCanvasSuite(*this);
+    installWorldSuites(*this);
     scripts.menuCommandIds = {{"Duplicate", kCommandDuplicate}, {"Clear", kCommandClear}};
     scripts.onExecuteCommand = [this](AEGP_Command command) { dispatchCommand(*this, command); };
     scripts.onIdle = [this] { runIdleHooks(*this, 100); };
 }
 
 HostState::~HostState() { current = nullptr; }
+
+void HostState::openProject(std::shared_ptr<const LoadedProject> project) {
+    std::lock_guard lock(projectMutex_);
+    project_ = std::move(project);
+}
+
+std::shared_ptr<const LoadedProject> HostState::project() const {
+    std::lock_guard lock(projectMutex_);
+    return project_;
+}
 
 bool HostState::isUserInterfaceThread() const {
     return GetCurrentThreadId() == userInterfaceThread_;

@@ -2,6 +2,7 @@
 // The one shared state of the simulated host. The suite implementations (one file each
 // under suites/) answer the module's calls from it; tests and the command-line program set
 // it up and read it back.
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "simulator/MemoryState.h"
 #include "simulator/ScriptEngine.h"
 #include "simulator/SuiteRegistry.h"
+#include "simulator/project/LoadedProject.h"
 
 namespace sim {
 
@@ -48,6 +50,13 @@ struct CommandHookCall {
     bool handled;  // the handled flag after the call
 };
 
+// A message the module sent through a renderer entry's in-data (`msg_func`).
+struct RendererMessage {
+    std::string caller;  // "render 3"
+    A_long error;
+    std::string message;
+};
+
 // One script run through the Utility suite: what the module sent and what it got back.
 struct ScriptRun {
     std::string script;
@@ -75,6 +84,11 @@ public:
     // The thread that made the host is its user-interface thread.
     bool isUserInterfaceThread() const;
 
+    // The open project (an empty one at first). It is replaced only between calls into the
+    // module; a call keeps the one it started with.
+    void openProject(std::shared_ptr<const LoadedProject> project);
+    std::shared_ptr<const LoadedProject> project() const;
+
     // Host settings a test may change.
     bool scriptingAvailable = true;
     void* mainWindow = nullptr;
@@ -90,9 +104,12 @@ public:
     std::vector<ScriptRun> scriptRuns;
     std::vector<CommandHookCall> commandHookResults;
     std::vector<AEGP_Command> performedCommands;  // commands the host itself performed
+    std::vector<RendererMessage> rendererMessages;
 
 private:
     unsigned long userInterfaceThread_;
+    mutable std::mutex projectMutex_;
+    std::shared_ptr<const LoadedProject> project_;
 };
 
 // The host whose suites answer now. Aborts when none exists: a suite call without a host
@@ -105,5 +122,12 @@ void installUtilitySuite(HostState& host);
 void installRegisterSuite(HostState& host);
 void installCommandSuite(HostState& host);
 void installRenderQueueSuite(HostState& host);
+void installProjectSuites(HostState& host);  // Proj, Item, Comp
+void installLayerSuite(HostState& host);
+void installStreamSuites(HostState& host);   // Stream, Dynamic Stream, Keyframe, Marker
+void installEffectSuite(HostState& host);
+void installLightAndCameraSuites(HostState& host);
+void installCanvasSuite(HostState& host);
+void installWorldSuites(HostState& host);    // World, Composite
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulator/CallerScope.h"
+#include "simulator/project/SceneFile.h"
 
 namespace sim {
 
@@ -22,7 +23,19 @@ std::filesystem::path programFolder() {
 std::filesystem::path builtModuleFile() { return programFolder() / "Quillform.aex"; }
 std::filesystem::path standInScriptFile() { return programFolder() / "Quillform.jsx"; }
 
-Simulator::Simulator() : companion_(host_.scripts) {}
+Simulator::Simulator() : companion_(host_.scripts), renderer_(host_) {}
+
+Simulator::~Simulator() { renderer_.close(); }
+
+void Simulator::setProject(const Project& project, const std::filesystem::path& footageFolder) {
+    auto loaded = std::make_shared<LoadedProject>(project, footageFolder);
+    renderer_.close();
+    host_.openProject(std::move(loaded));
+}
+
+void Simulator::loadScene(const std::filesystem::path& sceneFile) {
+    setProject(readSceneFile(sceneFile), sceneFile.parent_path());
+}
 
 PluginModule& Simulator::load(const std::filesystem::path& moduleFile) {
     module_ = std::make_unique<PluginModule>(moduleFile);

@@ -1,0 +1,171 @@
+// The World and Composite suites: image buffers the module makes, the host's destination
+// and the textures it renders, and compositing one onto another.
+#include <algorithm>
+
+#include "hostapi/composite_suite.h"
+#include "hostapi/world_suite.h"
+#include "simulator/HostCall.h"
+#include "simulator/HostState.h"
+#include "simulator/render/Pixels.h"
+#include "simulator/suites/Answer.h"
+
+namespace sim {
+
+namespace {
+
+// A world is one the module made, the destination, or a rendered texture.
+std::shared_ptr<WorldPixels> worldOf(AEGP_WorldH handle, Answer& answer) {
+    const bool texture = currentHost().handles.isLive(handle, HandleKind::Texture);
+    return answer.handle<WorldPixels>(handle, texture ? HandleKind::Texture : HandleKind::World);
+}
+
+A_Err newWorld(AEGP_PluginID, AEGP_WorldType type, A_long width, A_long height, AEGP_WorldH* world) {
+    Answer answer;
+    if (answer.out(world) == nullptr) return answer.error();
+    if (type != AEGP_WorldType_8 && type != AEGP_WorldType_16 && type != AEGP_WorldType_32) {
+        return answer.refuse(kHostErrorBadArgument, "world type " + std::to_string(type));
+    }
+    if (width < 0 || height < 0 || static_cast<double>(width) * height > (1 << 28)) {
+        return answer.refuse(kHostErrorOutOfMemory, "a world size the host can't make");
+    }
+    *world = static_cast<AEGP_WorldH>(currentHost().handles.add(
+        HandleKind::World, HandleTable::Owner::Module, std::make_shared<WorldPixels>(type, width, height),
+        std::to_string(width) + "x" + std::to_string(height) + " world"));
+    return A_Err_NONE;
+}
+
+A_Err disposeWorld(AEGP_WorldH world) {
+    Answer answer;
+    answer.dispose(world, HandleKind::World);
+    return answer.error();
+}
+
+A_Err getType(AEGP_WorldH handle, AEGP_WorldType* type) {
+    Answer answer;
+    auto world = worldOf(handle, answer);
+    answer.out(type);
+    if (answer.failed()) return answer.error();
+    *type = world->type;
+    return A_Err_NONE;
+}
+
+A_Err getSize(AEGP_WorldH handle, A_long* width, A_long* height) {
+    Answer answer;
+    auto world = worldOf(handle, answer);
+    answer.out(width);
+    answer.out(height);
+    if (answer.failed()) return answer.error();
+    *width = world->width;
+    *height = world->height;
+    return A_Err_NONE;
+}
+
+A_Err getRowBytes(AEGP_WorldH handle, A_u_long* rowBytes) {
+    Answer answer;
+    auto world = worldOf(handle, answer);
+    answer.out(rowBytes);
+    if (answer.failed()) return answer.error();
+    *rowBytes = static_cast<A_u_long>(world->rowBytes);
+    return A_Err_NONE;
+}
+
+template <AEGP_WorldType Type, typename Pixel>
+A_Err getBaseAddr(AEGP_WorldH handle, Pixel** base) {
+    Answer answer;
+    auto world = worldOf(handle, answer);
+    answer.out(base);
+    if (answer.failed()) return answer.error();
+    if (world->type != Type) return answer.refuse(kHostErrorBadArgument, "a world of another depth");
+    *base = static_cast<Pixel*>(world->base());
+    return A_Err_NONE;
+}
+
+A_Err fillOutPFEffectWorld(AEGP_WorldH handle, PF_EffectWorld* effectWorld) {
+    Answer answer;
+    auto world = worldOf(handle, answer);
+    answer.out(effectWorld);
+    if (answer.failed()) return answer.error();
+    effectWorld->world_flags = world->type == AEGP_WorldType_16   ? PF_WorldFlag_DEEP
+                               : world->type == AEGP_WorldType_32 ? PF_WorldFlag_FLOAT
+                                                                  : 0;
+    effectWorld->width = world->width;
+    effectWorld->height = world->height;
+    effectWorld->rowbytes = static_cast<A_long>(world->rowBytes);
+    effectWorld->data = world->base();
+    return A_Err_NONE;
+}
+
+// The live world (or texture) whose pixels an effect world describes.
+std::shared_ptr<WorldPixels> pixelsOf(const PF_EffectWorld* effectWorld, Answer& answer) {
+    if (effectWorld == nullptr) {
+        answer.refuse(kHostErrorBadArgument, "a null effect world");
+        return nullptr;
+    }
+    auto matches = [&](WorldPixels& world) {
+        return world.base() == effectWorld->data && world.width == effectWorld->width &&
+               world.height == effectWorld->height;
+    };
+    HandleTable& handles = currentHost().handles;
+    auto pixels = handles.findLive<WorldPixels>(HandleKind::World, matches);
+    if (!pixels) pixels = handles.findLive<WorldPixels>(HandleKind::Texture, matches);
+    if (!pixels) answer.refuse(kHostErrorBadHandle, "an effect world of no live world");
+    return pixels;
+}
+
+A_Err transferRect(PF_Quality, PF_ModeFlags modeFlags, PF_Field, const A_Rect* sourceRect,
+                   const PF_EffectWorld* source, const PF_CompositeMode* mode, PF_BlendingTables,
+                   const PF_MaskWorld* mask, A_long destX, A_long destY, PF_EffectWorld* destination) {
+    Answer answer;
+    answer.out(sourceRect);
+    answer.out(mode);
+    auto from = pixelsOf(source, answer);
+    auto to = pixelsOf(destination, answer);
+    if (answer.failed()) return answer.error();
+    if (mode->xfer != PF_Xfer_IN_FRONT) return answer.refuse(kHostErrorBadArgument, "a transfer mode it lacks");
+    if (mask != nullptr) return answer.refuse(kHostErrorBadArgument, "a mask it lacks");
+    const float opacity = mode->opacity / 255.0f;
+    const int left = std::max(0, sourceRect->left), top = std::max(0, sourceRect->top);
+    const int right = std::min(from->width, sourceRect->right);
+    const int bottom = std::min(from->height, sourceRect->bottom);
+    for (int y = top; y < bottom; ++y) {
+        const int ty = y - sourceRect->top + destY;
+        if (ty < 0 || ty >= to->height) continue;
+        for (int x = left; x < right; ++x) {
+            const int tx = x - sourceRect->left + destX;
+            if (tx < 0 || tx >= to->width) continue;
+            Color front = from->get(x, y);
+            if (modeFlags == PF_MF_Alpha_PREMUL && front.alpha > 0) {
+                front = {front.red / front.alpha, front.green / front.alpha, front.blue / front.alpha,
+                         front.alpha};
+            }
+            front.alpha *= opacity;
+            to->set(tx, ty, over(front, to->get(tx, ty)));
+        }
+    }
+    return A_Err_NONE;
+}
+
+const AEGP_WorldSuite3 worldSuite{
+    anyThread<"AEGP_New", newWorld>,
+    anyThread<"AEGP_Dispose", disposeWorld>,
+    anyThread<"AEGP_GetType", getType>,
+    anyThread<"AEGP_GetSize", getSize>,
+    anyThread<"AEGP_GetRowBytes", getRowBytes>,
+    anyThread<"AEGP_GetBaseAddr8", getBaseAddr<AEGP_WorldType_8, PF_Pixel8>>,
+    anyThread<"AEGP_GetBaseAddr16", getBaseAddr<AEGP_WorldType_16, PF_Pixel16>>,
+    anyThread<"AEGP_GetBaseAddr32", getBaseAddr<AEGP_WorldType_32, PF_PixelFloat>>,
+    anyThread<"AEGP_FillOutPFEffectWorld", fillOutPFEffectWorld>,
+};
+
+const AEGP_CompositeSuite4 compositeSuite{
+    anyThread<"AEGP_TransferRect", transferRect>,
+};
+
+}  // namespace
+
+void installWorldSuites(HostState& host) {
+    host.suites.add(&worldSuite);
+    host.suites.add(&compositeSuite);
+}
+
+}  // namespace sim
