@@ -91,6 +91,28 @@ inline constexpr auto anyThread = &Hosted<Name, HostThread::Any, Function>::call
 template <FunctionName Name, auto Function>
 inline constexpr auto uiThread = &Hosted<Name, HostThread::UserInterface, Function>::call;
 
+// A function of any thread that answers its planned failures itself.
+template <FunctionName Name, auto Function>
+inline constexpr auto anyThreadAnswering = &HostedAnswering<Name, HostThread::Any, Function>::call;
+
+// A function that gives something back to the host (frees, unlocks, disposes) does so even
+// when a planned failure makes it answer an error: the module has handed it back, which is
+// all it can do, so a fault sweep sees only what the module itself keeps.
+template <auto Release>
+struct ReleaseThenAnswer;
+
+template <typename... Args, A_Err (*Release)(Args...)>
+struct ReleaseThenAnswer<Release> {
+    static A_Err call(const FaultPlan::Failure& failure, Args... args) {
+        const A_Err result = Release(args...);
+        return failure.code != A_Err_NONE ? failure.code : result;
+    }
+};
+
+template <FunctionName Name, auto Release>
+inline constexpr auto anyThreadRelease =
+    &HostedAnswering<Name, HostThread::Any, &ReleaseThenAnswer<Release>::call>::call;
+
 // A user-interface-thread function that answers its planned failures itself.
 template <FunctionName Name, auto Function>
 inline constexpr auto uiThreadAnswering =

@@ -248,7 +248,7 @@ const AEGP_CanvasSuite14 table{
     anyThread<"AEGP_IsRenderLayerActive", isRenderLayerActive>,
     anyThread<"AEGP_ReportArtisanProgress", reportArtisanProgress>,
     anyThread<"AEGP_RenderTexture", renderTexture>,
-    anyThread<"AEGP_DisposeTexture", disposeTexture>,
+    anyThreadRelease<"AEGP_DisposeTexture", disposeTexture>,
     anyThread<"AEGP_MapCompToLayerTime", mapCompToLayerTime>,
 };
 

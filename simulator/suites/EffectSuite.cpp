@@ -43,7 +43,7 @@ A_Err disposeEffect(AEGP_EffectRefH effect) {
 const AEGP_EffectSuite5 table{
     anyThread<"AEGP_GetLayerNumEffects", getLayerNumEffects>,
     anyThread<"AEGP_GetLayerEffectByIndex", getLayerEffectByIndex>,
-    anyThread<"AEGP_DisposeEffect", disposeEffect>,
+    anyThreadRelease<"AEGP_DisposeEffect", disposeEffect>,
 };
 
 }  // namespace

@@ -26,9 +26,9 @@ A_Err getMemHandleSize(AEGP_MemHandle handle, AEGP_MemSize* size) {
 
 const AEGP_MemorySuite1 table{
     anyThread<"AEGP_NewMemHandle", newMemHandle>,
-    anyThread<"AEGP_FreeMemHandle", freeMemHandle>,
+    anyThreadRelease<"AEGP_FreeMemHandle", freeMemHandle>,
     anyThread<"AEGP_LockMemHandle", lockMemHandle>,
-    anyThread<"AEGP_UnlockMemHandle", unlockMemHandle>,
+    anyThreadRelease<"AEGP_UnlockMemHandle", unlockMemHandle>,
     anyThread<"AEGP_GetMemHandleSize", getMemHandleSize>,
 };
 

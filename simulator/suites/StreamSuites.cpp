@@ -230,11 +230,11 @@ const AEGP_StreamSuite11 streamSuite{
     anyThread<"AEGP_GetNewLayerStream", getNewLayerStream>,
     anyThread<"AEGP_GetEffectNumParamStreams", getEffectNumParamStreams>,
     anyThread<"AEGP_GetNewEffectStreamByIndex", getNewEffectStreamByIndex>,
-    anyThread<"AEGP_DisposeStream", disposeStream>,
+    anyThreadRelease<"AEGP_DisposeStream", disposeStream>,
     anyThread<"AEGP_GetStreamName", getStreamName>,
     anyThread<"AEGP_GetStreamType", getStreamType>,
     anyThread<"AEGP_GetNewStreamValue", getNewStreamValue>,
-    anyThread<"AEGP_DisposeStreamValue", disposeStreamValue>,
+    anyThreadRelease<"AEGP_DisposeStreamValue", disposeStreamValue>,
     anyThread<"AEGP_GetLayerStreamValue", getLayerStreamValue>,
 };
 

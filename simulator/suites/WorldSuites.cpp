@@ -147,7 +147,7 @@ A_Err transferRect(PF_Quality, PF_ModeFlags modeFlags, PF_Field, const A_Rect* s
 
 const AEGP_WorldSuite3 worldSuite{
     anyThread<"AEGP_New", newWorld>,
-    anyThread<"AEGP_Dispose", disposeWorld>,
+    anyThreadRelease<"AEGP_Dispose", disposeWorld>,
     anyThread<"AEGP_GetType", getType>,
     anyThread<"AEGP_GetSize", getSize>,
     anyThread<"AEGP_GetRowBytes", getRowBytes>,
