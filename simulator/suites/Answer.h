@@ -60,6 +60,36 @@ std::shared_ptr<T> Answer::handle(const void* handle, HandleKind kind) {
     return payload;
 }
 
+// The shape of most of the host's getters: find the object a handle stands for, check the
+// result pointer, and fill it from the object. `find(answer)` gives the object (or null,
+// with the reason on record); `fill(object, answer)` gives the value and may refuse.
+template <typename Out, typename Find, typename Fill>
+A_Err answerFrom(Out* out, Find find, Fill fill) {
+    Answer answer;
+    const auto& object = find(answer);
+    answer.out(out);
+    if (answer.failed()) return answer.error();
+    auto value = fill(*object, answer);
+    if (answer.failed()) return answer.error();
+    *out = value;
+    return A_Err_NONE;
+}
+
+template <typename Out, typename Fill>
+A_Err answerAboutLayer(AEGP_LayerH handle, Out* out, Fill fill) {
+    return answerFrom(out, [&](Answer& answer) { return answer.layer(handle); }, fill);
+}
+
+template <typename Out, typename Fill>
+A_Err answerAboutItem(AEGP_ItemH handle, Out* out, Fill fill) {
+    return answerFrom(out, [&](Answer& answer) { return answer.item(handle); }, fill);
+}
+
+template <typename Out, typename Fill>
+A_Err answerAboutComp(AEGP_CompH handle, Out* out, Fill fill) {
+    return answerFrom(out, [&](Answer& answer) { return answer.comp(handle); }, fill);
+}
+
 // A host time for seconds: in the given scale when it holds them exactly, else in
 // microseconds.
 A_Time timeOf(double seconds, A_u_long scale);

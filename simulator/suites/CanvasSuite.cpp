@@ -34,55 +34,50 @@ std::shared_ptr<LayerContextRecord> contextOf(PR_RenderContextH call, AEGP_Rende
     return state ? context : nullptr;
 }
 
+template <typename Out, typename Fill>
+A_Err answerAboutCall(PR_RenderContextH handle, Out* out, Fill fill) {
+    return answerFrom(out, [&](Answer& answer) { return callOf(handle, answer); }, fill);
+}
+
 A_Err getCompToRender(PR_RenderContextH handle, AEGP_CompH* comp) {
-    Answer answer;
-    auto call = callOf(handle, answer);
-    answer.out(comp);
-    if (answer.failed()) return answer.error();
-    *comp = LoadedProject::handle(*call->comp);
-    return A_Err_NONE;
+    return answerAboutCall(handle, comp, [](const RenderCallState& call, Answer&) {
+        return LoadedProject::handle(*call.comp);
+    });
 }
 
 A_Err getNumLayersToRender(PR_RenderContextH handle, A_long* count) {
-    Answer answer;
-    auto call = callOf(handle, answer);
-    answer.out(count);
-    if (answer.failed()) return answer.error();
-    *count = static_cast<A_long>(call->layerContexts.size());
-    return A_Err_NONE;
+    return answerAboutCall(handle, count, [](const RenderCallState& call, Answer&) {
+        return static_cast<A_long>(call.layerContexts.size());
+    });
 }
 
 A_Err getNthLayerContextToRender(PR_RenderContextH handle, A_long n,
                                  AEGP_RenderLayerContextH* context) {
-    Answer answer;
-    auto call = callOf(handle, answer);
-    answer.out(context);
-    if (answer.failed()) return answer.error();
-    if (n < 0 || n >= static_cast<A_long>(call->layerContexts.size())) {
-        return answer.refuse(kHostErrorBadArgument, "layer context index " + std::to_string(n));
-    }
-    *context = call->layerContexts[n];
-    return A_Err_NONE;
+    return answerAboutCall(handle, context, [&](const RenderCallState& call,
+                                                Answer& answer) -> AEGP_RenderLayerContextH {
+        if (n >= 0 && n < static_cast<A_long>(call.layerContexts.size())) return call.layerContexts[n];
+        answer.refuse(kHostErrorBadArgument, "layer context index " + std::to_string(n));
+        return nullptr;
+    });
+}
+
+template <typename Out, typename Fill>
+A_Err answerAboutContext(PR_RenderContextH call, AEGP_RenderLayerContextH handle, Out* out, Fill fill) {
+    return answerFrom(out, [&](Answer& answer) { return contextOf(call, handle, answer); }, fill);
 }
 
 A_Err getLayerFromLayerContext(PR_RenderContextH call, AEGP_RenderLayerContextH handle,
                                AEGP_LayerH* layer) {
-    Answer answer;
-    auto context = contextOf(call, handle, answer);
-    answer.out(layer);
-    if (answer.failed()) return answer.error();
-    *layer = LoadedProject::handle(context->instance().layer());
-    return A_Err_NONE;
+    return answerAboutContext(call, handle, layer, [](const LayerContextRecord& context, Answer&) {
+        return LoadedProject::handle(context.instance().layer());
+    });
 }
 
 A_Err getTopLayerFromLayerContext(PR_RenderContextH call, AEGP_RenderLayerContextH handle,
                                   AEGP_LayerH* layer) {
-    Answer answer;
-    auto context = contextOf(call, handle, answer);
-    answer.out(layer);
-    if (answer.failed()) return answer.error();
-    *layer = LoadedProject::handle(context->instance().topLayer());
-    return A_Err_NONE;
+    return answerAboutContext(call, handle, layer, [](const LayerContextRecord& context, Answer&) {
+        return LoadedProject::handle(context.instance().topLayer());
+    });
 }
 
 A_Err getCompRenderTime(PR_RenderContextH handle, A_Time* time, A_Time* step) {

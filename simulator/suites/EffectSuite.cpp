@@ -10,12 +10,9 @@ namespace sim {
 namespace {
 
 A_Err getLayerNumEffects(AEGP_LayerH handle, A_long* count) {
-    Answer answer;
-    const Layer* layer = answer.layer(handle);
-    answer.out(count);
-    if (answer.failed()) return answer.error();
-    *count = static_cast<A_long>(layer->effects.size());
-    return A_Err_NONE;
+    return answerAboutLayer(handle, count, [](const Layer& layer, Answer&) {
+        return static_cast<A_long>(layer.effects.size());
+    });
 }
 
 A_Err getLayerEffectByIndex(AEGP_PluginID, AEGP_LayerH handle, A_long index,

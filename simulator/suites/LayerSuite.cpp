@@ -10,25 +10,22 @@ namespace sim {
 
 namespace {
 
+AEGP_LayerH handleOrNull(const Layer* layer) { return layer ? LoadedProject::handle(*layer) : nullptr; }
+
 A_Err getCompNumLayers(AEGP_CompH handle, A_long* count) {
-    Answer answer;
-    const Composition* comp = answer.comp(handle);
-    answer.out(count);
-    if (answer.failed()) return answer.error();
-    *count = static_cast<A_long>(comp->layers.size());
-    return A_Err_NONE;
+    return answerAboutComp(handle, count, [](const Composition& comp, Answer&) {
+        return static_cast<A_long>(comp.layers.size());
+    });
 }
 
 A_Err getCompLayerByIndex(AEGP_CompH handle, A_long index, AEGP_LayerH* layer) {
-    Answer answer;
-    const Composition* comp = answer.comp(handle);
-    answer.out(layer);
-    if (answer.failed()) return answer.error();
-    if (index < 0 || index >= static_cast<A_long>(comp->layers.size())) {
-        return answer.refuse(kHostErrorBadArgument, "layer index " + std::to_string(index));
-    }
-    *layer = LoadedProject::handle(comp->layers[index]);
-    return A_Err_NONE;
+    return answerAboutComp(handle, layer, [&](const Composition& comp, Answer& answer) -> AEGP_LayerH {
+        if (index < 0 || index >= static_cast<A_long>(comp.layers.size())) {
+            answer.refuse(kHostErrorBadArgument, "layer index " + std::to_string(index));
+            return nullptr;
+        }
+        return LoadedProject::handle(comp.layers[index]);
+    });
 }
 
 A_Err getLayerName(AEGP_PluginID, AEGP_LayerH handle, AEGP_MemHandle* layerName,
@@ -46,109 +43,72 @@ A_Err getLayerName(AEGP_PluginID, AEGP_LayerH handle, AEGP_MemHandle* layerName,
 }
 
 A_Err getLayerSourceItem(AEGP_LayerH handle, AEGP_ItemH* item) {
-    Answer answer;
-    const Layer* layer = answer.layer(handle);
-    answer.out(item);
-    if (answer.failed()) return answer.error();
-    const Item* source = answer.project().sourceOf(*layer);
-    *item = source ? LoadedProject::handle(*source) : nullptr;
-    return A_Err_NONE;
+    return answerAboutLayer(handle, item, [](const Layer& layer, Answer& answer) -> AEGP_ItemH {
+        const Item* source = answer.project().sourceOf(layer);
+        return source ? LoadedProject::handle(*source) : nullptr;
+    });
 }
 
 A_Err getLayerParentComp(AEGP_LayerH handle, AEGP_CompH* comp) {
-    Answer answer;
-    const Layer* layer = answer.layer(handle);
-    answer.out(comp);
-    if (answer.failed()) return answer.error();
-    *comp = LoadedProject::handle(answer.project().compOf(*layer));
-    return A_Err_NONE;
+    return answerAboutLayer(handle, comp, [](const Layer& layer, Answer& answer) {
+        return LoadedProject::handle(answer.project().compOf(layer));
+    });
 }
 
 A_Err getLayerFlags(AEGP_LayerH handle, AEGP_LayerFlags* flags) {
-    Answer answer;
-    const Layer* layer = answer.layer(handle);
-    answer.out(flags);
-    if (answer.failed()) return answer.error();
-    *flags = (layer->null ? AEGP_LayerFlag_NULL_LAYER : 0) |
-             (layer->guide ? AEGP_LayerFlag_GUIDE_LAYER : 0) |
-             (layer->threeD ? AEGP_LayerFlag_LAYER_IS_3D : 0) |
-             (layer->collapse ? AEGP_LayerFlag_COLLAPSE : 0) |
-             (layer->timeRemapping ? AEGP_LayerFlag_TIME_REMAPPING : 0);
-    return A_Err_NONE;
+    return answerAboutLayer(handle, flags, [](const Layer& layer, Answer&) {
+        return (layer.null ? AEGP_LayerFlag_NULL_LAYER : 0) | (layer.guide ? AEGP_LayerFlag_GUIDE_LAYER : 0) |
+               (layer.threeD ? AEGP_LayerFlag_LAYER_IS_3D : 0) | (layer.collapse ? AEGP_LayerFlag_COLLAPSE : 0) |
+               (layer.timeRemapping ? AEGP_LayerFlag_TIME_REMAPPING : 0);
+    });
 }
 
 A_Err isVideoActive(AEGP_LayerH handle, AEGP_LTimeMode mode, const A_Time* time,
                     A_Boolean* active) {
-    Answer answer;
-    const Layer* layer = answer.layer(handle);
-    const double t = answer.seconds(time);
-    answer.out(active);
-    if (answer.failed()) return answer.error();
-    *active = videoActive(*layer, mode == AEGP_LTimeMode_LayerTime ? compSeconds(*layer, t) : t);
-    return A_Err_NONE;
+    return answerAboutLayer(handle, active, [&](const Layer& layer, Answer& answer) -> A_Boolean {
+        const double t = answer.seconds(time);
+        return videoActive(layer, mode == AEGP_LTimeMode_LayerTime ? compSeconds(layer, t) : t);
+    });
 }
 
 A_Err getLayerObjectType(AEGP_LayerH handle, AEGP_ObjectType* type) {
-    Answer answer;
-    const Layer* layer = answer.layer(handle);
-    answer.out(type);
-    if (answer.failed()) return answer.error();
-    switch (layer->type) {
-        case LayerType::Light: *type = AEGP_ObjectType_LIGHT; break;
-        case LayerType::Camera: *type = AEGP_ObjectType_CAMERA; break;
-        case LayerType::Text: *type = AEGP_ObjectType_TEXT; break;
-        default: *type = AEGP_ObjectType_AV;
-    }
-    return A_Err_NONE;
+    return answerAboutLayer(handle, type, [](const Layer& layer, Answer&) {
+        switch (layer.type) {
+            case LayerType::Light: return AEGP_ObjectType_LIGHT;
+            case LayerType::Camera: return AEGP_ObjectType_CAMERA;
+            case LayerType::Text: return AEGP_ObjectType_TEXT;
+            default: return AEGP_ObjectType_AV;
+        }
+    });
 }
 
 A_Err convertCompToLayerTime(AEGP_LayerH handle, const A_Time* compTime, A_Time* layerTime) {
-    Answer answer;
-    const Layer* layer = answer.layer(handle);
-    const double t = answer.seconds(compTime);
-    answer.out(layerTime);
-    if (answer.failed()) return answer.error();
-    *layerTime = timeOf(layerSeconds(*layer, t), compTime->scale);
-    return A_Err_NONE;
+    return answerAboutLayer(handle, layerTime, [&](const Layer& layer, Answer& answer) {
+        const double t = answer.seconds(compTime);
+        return answer.failed() ? A_Time{} : timeOf(layerSeconds(layer, t), compTime->scale);
+    });
 }
 
 A_Err getLayerID(AEGP_LayerH handle, AEGP_LayerIDVal* id) {
-    Answer answer;
-    const Layer* layer = answer.layer(handle);
-    answer.out(id);
-    if (answer.failed()) return answer.error();
-    *id = layer->id;
-    return A_Err_NONE;
+    return answerAboutLayer(handle, id, [](const Layer& layer, Answer&) { return layer.id; });
 }
 
 A_Err getLayerFromLayerID(AEGP_CompH handle, AEGP_LayerIDVal id, AEGP_LayerH* layer) {
-    Answer answer;
-    const Composition* comp = answer.comp(handle);
-    answer.out(layer);
-    if (answer.failed()) return answer.error();
-    const Layer* found = answer.project().layerById(*comp, id);
-    *layer = found ? LoadedProject::handle(*found) : nullptr;
-    return A_Err_NONE;
+    return answerAboutComp(handle, layer, [&](const Composition& comp, Answer& answer) {
+        return handleOrNull(answer.project().layerById(comp, id));
+    });
 }
 
 A_Err getLayerParent(AEGP_LayerH handle, AEGP_LayerH* parent) {
-    Answer answer;
-    const Layer* layer = answer.layer(handle);
-    answer.out(parent);
-    if (answer.failed()) return answer.error();
-    const Layer* found = answer.project().parentOf(*layer);
-    *parent = found ? LoadedProject::handle(*found) : nullptr;
-    return A_Err_NONE;
+    return answerAboutLayer(handle, parent, [](const Layer& layer, Answer& answer) {
+        return handleOrNull(answer.project().parentOf(layer));
+    });
 }
 
 A_Err getLayerToWorldXform(AEGP_LayerH handle, const A_Time* compTime, A_Matrix4* transform) {
-    Answer answer;
-    const Layer* layer = answer.layer(handle);
-    const double t = answer.seconds(compTime);
-    answer.out(transform);
-    if (answer.failed()) return answer.error();
-    *transform = layerToWorld(answer.project(), *layer, t).toHost();
-    return A_Err_NONE;
+    return answerAboutLayer(handle, transform, [&](const Layer& layer, Answer& answer) {
+        return layerToWorld(answer.project(), layer, answer.seconds(compTime)).toHost();
+    });
 }
 
 const AEGP_LayerSuite15 table{

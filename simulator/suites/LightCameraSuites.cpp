@@ -12,19 +12,16 @@ namespace sim {
 namespace {
 
 A_Err getLightType(AEGP_LayerH handle, AEGP_LightType* type) {
-    Answer answer;
-    const Layer* layer = answer.layer(handle);
-    answer.out(type);
-    if (answer.failed()) return answer.error();
-    if (layer->type != LayerType::Light) return answer.refuse(kHostErrorGeneric, "a layer that is not a light");
-    switch (layer->light.type) {
-        case LightType::Parallel: *type = AEGP_LightType_PARALLEL; break;
-        case LightType::Spot: *type = AEGP_LightType_SPOT; break;
-        case LightType::Point: *type = AEGP_LightType_POINT; break;
-        case LightType::Ambient: *type = AEGP_LightType_AMBIENT; break;
-        case LightType::Environment: *type = AEGP_LightType_ENVIRONMENT; break;
-    }
-    return A_Err_NONE;
+    return answerAboutLayer(handle, type, [](const Layer& layer, Answer& answer) {
+        if (layer.type != LayerType::Light) answer.refuse(kHostErrorGeneric, "a layer that is not a light");
+        switch (layer.light.type) {
+            case LightType::Parallel: return AEGP_LightType_PARALLEL;
+            case LightType::Spot: return AEGP_LightType_SPOT;
+            case LightType::Ambient: return AEGP_LightType_AMBIENT;
+            case LightType::Environment: return AEGP_LightType_ENVIRONMENT;
+            default: return AEGP_LightType_POINT;
+        }
+    });
 }
 
 A_Err getCamera(PR_RenderContextH handle, const A_Time* time, AEGP_LayerH* camera) {
@@ -44,13 +41,9 @@ A_Err getCamera(PR_RenderContextH handle, const A_Time* time, AEGP_LayerH* camer
 }
 
 A_Err getDefaultCameraDistanceToImagePlane(AEGP_CompH handle, A_FpLong* distance) {
-    Answer answer;
-    const Composition* comp = answer.comp(handle);
-    answer.out(distance);
-    if (answer.failed()) return answer.error();
-    *distance = comp->cameraDistance > 0 ? comp->cameraDistance
-                                         : answer.project().itemOf(*comp).width * 25.0 / 18.0;
-    return A_Err_NONE;
+    return answerAboutComp(handle, distance, [](const Composition& comp, Answer& answer) {
+        return comp.cameraDistance > 0 ? comp.cameraDistance : answer.project().itemOf(comp).width * 25.0 / 18.0;
+    });
 }
 
 const AEGP_LightSuite3 lightSuite{anyThread<"AEGP_GetLightType", getLightType>};

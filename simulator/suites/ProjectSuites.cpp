@@ -31,12 +31,9 @@ A_Err getProjectPath(AEGP_ProjectH project, AEGP_MemHandle* path) {
 }
 
 A_Err getItemType(AEGP_ItemH handle, AEGP_ItemType* type) {
-    Answer answer;
-    const Item* item = answer.item(handle);
-    answer.out(type);
-    if (answer.failed()) return answer.error();
-    *type = item->type == ItemType::Comp ? AEGP_ItemType_COMP : AEGP_ItemType_FOOTAGE;
-    return A_Err_NONE;
+    return answerAboutItem(handle, type, [](const Item& item, Answer&) {
+        return item.type == ItemType::Comp ? AEGP_ItemType_COMP : AEGP_ItemType_FOOTAGE;
+    });
 }
 
 A_Err getItemDimensions(AEGP_ItemH handle, A_long* width, A_long* height) {
@@ -51,31 +48,25 @@ A_Err getItemDimensions(AEGP_ItemH handle, A_long* width, A_long* height) {
 }
 
 A_Err getItemPixelAspectRatio(AEGP_ItemH handle, A_Ratio* ratio) {
-    Answer answer;
-    const Item* item = answer.item(handle);
-    answer.out(ratio);
-    if (answer.failed()) return answer.error();
-    *ratio = {item->pixelAspect[0], static_cast<A_u_long>(item->pixelAspect[1])};
-    return A_Err_NONE;
+    return answerAboutItem(handle, ratio, [](const Item& item, Answer&) {
+        return A_Ratio{item.pixelAspect[0], static_cast<A_u_long>(item.pixelAspect[1])};
+    });
 }
 
 A_Err getCompFromItem(AEGP_ItemH handle, AEGP_CompH* comp) {
-    Answer answer;
-    const Item* item = answer.item(handle);
-    answer.out(comp);
-    if (answer.failed()) return answer.error();
-    if (item->type != ItemType::Comp) return answer.refuse(kHostErrorGeneric, "an item that is not a composition");
-    *comp = LoadedProject::handle(item->comp);
-    return A_Err_NONE;
+    return answerAboutItem(handle, comp, [](const Item& item, Answer& answer) -> AEGP_CompH {
+        if (item.type != ItemType::Comp) {
+            answer.refuse(kHostErrorGeneric, "an item that is not a composition");
+            return nullptr;
+        }
+        return LoadedProject::handle(item.comp);
+    });
 }
 
 A_Err getItemFromComp(AEGP_CompH handle, AEGP_ItemH* item) {
-    Answer answer;
-    const Composition* comp = answer.comp(handle);
-    answer.out(item);
-    if (answer.failed()) return answer.error();
-    *item = LoadedProject::handle(answer.project().itemOf(*comp));
-    return A_Err_NONE;
+    return answerAboutComp(handle, item, [](const Composition& comp, Answer& answer) {
+        return LoadedProject::handle(answer.project().itemOf(comp));
+    });
 }
 
 const AEGP_ProjSuite9 projSuite{

@@ -53,13 +53,15 @@ A_Err getNewLayerStream(AEGP_PluginID, AEGP_LayerH handle, AEGP_LayerStream whic
     return A_Err_NONE;
 }
 
+template <typename Out, typename Fill>
+A_Err answerAboutStream(AEGP_StreamRefH handle, Out* out, Fill fill) {
+    return answerFrom(out, [&](Answer& answer) { return streamOf(handle, answer); }, fill);
+}
+
 A_Err getEffectNumParamStreams(AEGP_EffectRefH handle, A_long* count) {
-    Answer answer;
-    auto effect = answer.handle<EffectRecord>(handle, HandleKind::Effect);
-    answer.out(count);
-    if (answer.failed()) return answer.error();
-    *count = static_cast<A_long>(effect->effect().params.size());
-    return A_Err_NONE;
+    return answerFrom(
+        count, [&](Answer& answer) { return answer.handle<EffectRecord>(handle, HandleKind::Effect); },
+        [](const EffectRecord& effect, Answer&) { return static_cast<A_long>(effect.effect().params.size()); });
 }
 
 A_Err getNewEffectStreamByIndex(AEGP_PluginID, AEGP_EffectRefH handle, A_long index,
@@ -92,12 +94,7 @@ A_Err getStreamName(AEGP_PluginID, AEGP_StreamRefH handle, A_Boolean forceEnglis
 }
 
 A_Err getStreamType(AEGP_StreamRefH handle, AEGP_StreamType* type) {
-    Answer answer;
-    auto stream = streamOf(handle, answer);
-    answer.out(type);
-    if (answer.failed()) return answer.error();
-    *type = streamTypeOf(*stream);
-    return A_Err_NONE;
+    return answerAboutStream(handle, type, [](const StreamRecord& stream, Answer&) { return streamTypeOf(stream); });
 }
 
 A_Err getNewStreamValue(AEGP_PluginID, AEGP_StreamRefH handle, AEGP_LTimeMode mode,
@@ -153,17 +150,13 @@ A_Err getNewParentStreamRef(AEGP_PluginID, AEGP_StreamRefH handle, AEGP_StreamRe
 }
 
 A_Err getStreamNumKFs(AEGP_StreamRefH handle, A_long* count) {
-    Answer answer;
-    auto stream = streamOf(handle, answer);
-    answer.out(count);
-    if (answer.failed()) return answer.error();
-    const Property* property = propertyOf(*stream);
-    if (stream->effect == nullptr && stream->layerStream == AEGP_LayerStream_MARKER) {
-        *count = static_cast<A_long>(stream->layer->markers.size());
-    } else {
-        *count = property ? static_cast<A_long>(property->keys.size()) : 0;
-    }
-    return A_Err_NONE;
+    return answerAboutStream(handle, count, [](const StreamRecord& stream, Answer&) {
+        if (stream.effect == nullptr && stream.layerStream == AEGP_LayerStream_MARKER) {
+            return static_cast<A_long>(stream.layer->markers.size());
+        }
+        const Property* property = propertyOf(stream);
+        return property ? static_cast<A_long>(property->keys.size()) : 0;
+    });
 }
 
 A_Err getNewKeyframeValue(AEGP_PluginID, AEGP_StreamRefH handle, A_long index,
@@ -202,12 +195,10 @@ std::shared_ptr<MarkerRecord> markerOf(AEGP_MarkerValP handle, Answer& answer) {
 }
 
 A_Err countCuePointParams(AEGP_MarkerValP handle, A_long* count) {
-    Answer answer;
-    auto marker = markerOf(handle, answer);
-    answer.out(count);
-    if (answer.failed()) return answer.error();
-    *count = static_cast<A_long>(marker->marker->cuePointParams.size());
-    return A_Err_NONE;
+    return answerFrom(count, [&](Answer& answer) { return markerOf(handle, answer); },
+                      [](const MarkerRecord& marker, Answer&) {
+                          return static_cast<A_long>(marker.marker->cuePointParams.size());
+                      });
 }
 
 A_Err getIndCuePointParam(AEGP_MarkerValP handle, A_long index, AEGP_MemHandle* key,

@@ -40,13 +40,13 @@ A_Err disposeWorld(AEGP_WorldH world) {
     return answer.error();
 }
 
+template <typename Out, typename Fill>
+A_Err answerAboutWorld(AEGP_WorldH handle, Out* out, Fill fill) {
+    return answerFrom(out, [&](Answer& answer) { return worldOf(handle, answer); }, fill);
+}
+
 A_Err getType(AEGP_WorldH handle, AEGP_WorldType* type) {
-    Answer answer;
-    auto world = worldOf(handle, answer);
-    answer.out(type);
-    if (answer.failed()) return answer.error();
-    *type = world->type;
-    return A_Err_NONE;
+    return answerAboutWorld(handle, type, [](const WorldPixels& world, Answer&) { return world.type; });
 }
 
 A_Err getSize(AEGP_WorldH handle, A_long* width, A_long* height) {
@@ -61,23 +61,17 @@ A_Err getSize(AEGP_WorldH handle, A_long* width, A_long* height) {
 }
 
 A_Err getRowBytes(AEGP_WorldH handle, A_u_long* rowBytes) {
-    Answer answer;
-    auto world = worldOf(handle, answer);
-    answer.out(rowBytes);
-    if (answer.failed()) return answer.error();
-    *rowBytes = static_cast<A_u_long>(world->rowBytes);
-    return A_Err_NONE;
+    return answerAboutWorld(handle, rowBytes, [](const WorldPixels& world, Answer&) {
+        return static_cast<A_u_long>(world.rowBytes);
+    });
 }
 
 template <AEGP_WorldType Type, typename Pixel>
 A_Err getBaseAddr(AEGP_WorldH handle, Pixel** base) {
-    Answer answer;
-    auto world = worldOf(handle, answer);
-    answer.out(base);
-    if (answer.failed()) return answer.error();
-    if (world->type != Type) return answer.refuse(kHostErrorBadArgument, "a world of another depth");
-    *base = static_cast<Pixel*>(world->base());
-    return A_Err_NONE;
+    return answerAboutWorld(handle, base, [](const WorldPixels& world, Answer& answer) {
+        if (world.type != Type) answer.refuse(kHostErrorBadArgument, "a world of another depth");
+        return reinterpret_cast<Pixel*>(const_cast<uint8_t*>(world.bytes.data()));
+    });
 }
 
 A_Err fillOutPFEffectWorld(AEGP_WorldH handle, PF_EffectWorld* effectWorld) {
