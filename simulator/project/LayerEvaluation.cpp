@@ -19,8 +19,8 @@ bool videoActive(const Layer& layer, double compSeconds) {
 }
 
 Matrix localTransform(const Layer& layer, double t) {
-    const Vec4 anchor = layer.anchor.at(t);
-    const Vec4 position = layer.position.at(t);
+    const Vec4 anchor = layer.anchor.value_or(Property()).at(t);
+    const Vec4 position = layer.position.value_or(Property()).at(t);
     const Vec4 scale = layer.scale.at(t);
     Matrix m = Matrix::translation(-anchor[0], -anchor[1], -anchor[2]) *
                Matrix::scaling(scale[0] / 100, scale[1] / 100, layer.threeD ? scale[2] / 100 : 1);

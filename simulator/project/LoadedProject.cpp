@@ -36,6 +36,20 @@ LoadedProject::LoadedProject(Project project, const std::filesystem::path& foota
         footage_.emplace(&item, std::move(image));
     }
     check();
+    placeByDefault();
+}
+
+void LoadedProject::placeByDefault() {
+    for (Item& item : project_.items) {
+        if (item.type != ItemType::Comp) continue;
+        for (Layer& layer : item.comp.layers) {
+            const Item* source = sourceOf(layer);
+            if (!layer.anchor) {
+                layer.anchor = source ? Property({source->width / 2.0, source->height / 2.0, 0}) : Property();
+            }
+            if (!layer.position) layer.position = Property({item.width / 2.0, item.height / 2.0, 0});
+        }
+    }
 }
 
 void LoadedProject::index() {

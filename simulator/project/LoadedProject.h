@@ -15,9 +15,10 @@ namespace sim {
 
 class LoadedProject {
 public:
-    // Checks names, ids, parents and nesting, and decodes the footage files (relative ones
-    // are found in `footageFolder`). Throws std::runtime_error for a project the host could
-    // not hold.
+    // Checks names, ids, parents and nesting, decodes the footage files (relative ones are
+    // found in `footageFolder`) and places layers given no anchor point (the centre of their
+    // source) or position (the centre of their composition). Throws std::runtime_error for a
+    // project the host could not hold.
     explicit LoadedProject(Project project, const std::filesystem::path& footageFolder = {});
 
     const Project& data() const { return project_; }
@@ -43,6 +44,8 @@ public:
 private:
     void index();
     void check() const;
+    // The host's placement of a layer whose anchor point or position was not given.
+    void placeByDefault();
 
     Project project_;
     std::unordered_map<const void*, const Item*> items_;

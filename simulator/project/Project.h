@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,8 +78,8 @@ struct Layer {
     double outPoint = 1e9;
     double startTime = 0;    // composition seconds at layer time 0
     double stretch = 1;      // layer seconds last `stretch` composition seconds
-    Property anchor;
-    Property position;
+    std::optional<Property> anchor;    // unset: the centre of the source, as the host makes it
+    std::optional<Property> position;  // unset: the centre of the composition
     Property scale{{100, 100, 100, 0}};  // percent
     Property orientation;    // degrees about x, y, z
     Property rotationX;

@@ -183,8 +183,8 @@ Layer layerOf(const Json& json, const std::string& where) {
     layer.startTime = json.value("start", 0.0);
     layer.stretch = json.value("stretch", 100.0) / 100.0;
     if (layer.stretch == 0) refuse(where + ".stretch", "must not be 0");
-    readProperty(json, "anchor", layer.anchor, where);
-    readProperty(json, "position", layer.position, where);
+    if (json.contains("anchor")) layer.anchor = propertyOf(json["anchor"], where + ".anchor");
+    if (json.contains("position")) layer.position = propertyOf(json["position"], where + ".position");
     readProperty(json, "scale", layer.scale, where, {100, 100, 100, 0});
     readProperty(json, "orientation", layer.orientation, where);
     readProperty(json, "opacity", layer.opacity, where);

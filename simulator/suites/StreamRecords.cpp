@@ -41,8 +41,8 @@ const LayerStreamInfo* infoOf(AEGP_LayerStream stream) {
 
 const Property* layerProperty(const Layer& layer, AEGP_LayerStream stream) {
     switch (stream) {
-        case AEGP_LayerStream_ANCHORPOINT: return &layer.anchor;
-        case AEGP_LayerStream_POSITION: return &layer.position;
+        case AEGP_LayerStream_ANCHORPOINT: return &*layer.anchor;  // set once loaded
+        case AEGP_LayerStream_POSITION: return &*layer.position;
         case AEGP_LayerStream_SCALE: return &layer.scale;
         case AEGP_LayerStream_ROTATION: return &layer.rotationZ;
         case AEGP_LayerStream_OPACITY: return &layer.opacity;

@@ -178,12 +178,14 @@ TEST_F(ProjectAnswersTest, AContextsWorldOpacityActivityAndTimeGoThroughEveryLev
     sim::SceneBuilder scene;
     scene.solid("Red", 10, 10, {1, 0, 0, 1});
     sim::CompBuilder deep = scene.comp("Deep", 10, 10);
-    deep.layer("d").source("Red").threeD().position({{1, 0, 0}}).span(0, 1);
+    deep.layer("d").source("Red").threeD().anchor({{0, 0, 0}}).position({{1, 0, 0}}).span(0, 1);
     sim::CompBuilder inner = scene.comp("Inner", 10, 10);
     inner.layer("a").source("Red").threeD().span(0, 1);
-    inner.layer("b").source("Deep").threeD().collapse().position({{10, 0, 0}}).opacity({{50}}).timeRemap({{0.5}});
+    inner.layer("b").source("Deep").threeD().collapse().anchor({{0, 0, 0}}).position({{10, 0, 0}})
+        .opacity({{50}}).timeRemap({{0.5}});
     sim::CompBuilder main = scene.comp("Main", 100, 100);
-    main.layer("outer").source("Inner").threeD().collapse().position({{100, 0, 0}}).scale({{200, 200, 200}})
+    main.layer("outer").source("Inner").threeD().collapse().anchor({{0, 0, 0}}).position({{100, 0, 0}})
+        .scale({{200, 200, 200}})
         .opacity({{50}}).start(1.0);
     simulator.setProject(scene.project());
 
@@ -307,7 +309,7 @@ TEST_F(RenderTextureTest, APrecompositionIsDrawnFlatAndALayerWithoutSourceGivesN
     scene.solid("Red", 2, 2, {1, 0, 0, 1}).solid("Blue", 4, 4, {0, 0, 1, 1});
     sim::CompBuilder inner = scene.comp("Inner", 4, 4);
     inner.layer("red").source("Red").anchor({{0, 0, 0}}).position({{2, 0, 0}}).opacity({{50}});
-    inner.layer("blue").source("Blue").anchor({{0, 0, 0}});
+    inner.layer("blue").source("Blue").anchor({{0, 0, 0}}).position({{0, 0, 0}});
     sim::CompBuilder main = scene.comp("Main", 100, 100);
     main.layer("text").text();
     main.layer("flat").source("Inner");
