@@ -122,12 +122,19 @@ void installUtilitySuite(HostState& host);
 void installRegisterSuite(HostState& host);
 void installCommandSuite(HostState& host);
 void installRenderQueueSuite(HostState& host);
-void installProjectSuites(HostState& host);  // Proj, Item, Comp
+void installProjSuite(HostState& host);
+void installItemSuite(HostState& host);
+void installCompSuite(HostState& host);
 void installLayerSuite(HostState& host);
-void installStreamSuites(HostState& host);   // Stream, Dynamic Stream, Keyframe, Marker
+void installStreamSuite(HostState& host);
+void installDynamicStreamSuite(HostState& host);
+void installKeyframeSuite(HostState& host);
+void installMarkerSuite(HostState& host);
 void installEffectSuite(HostState& host);
-void installLightAndCameraSuites(HostState& host);
+void installLightSuite(HostState& host);
+void installCameraSuite(HostState& host);
 void installCanvasSuite(HostState& host);
-void installWorldSuites(HostState& host);    // World, Composite
+void installWorldSuite(HostState& host);
+void installCompositeSuite(HostState& host);
 
 }  // namespace sim

@@ -1,5 +1,7 @@
 #include "simulator/suites/StreamRecords.h"
 
+#include "simulator/HostState.h"
+
 namespace sim {
 
 namespace {
@@ -152,6 +154,22 @@ bool streamValueAt(const StreamRecord& stream, double t, AEGP_StreamVal2& value)
         store(type, propertyOf(stream)->at(t), value);
     }
     return true;
+}
+
+AEGP_StreamRefH newStream(StreamRecord record) {
+    const std::string label = record.label();
+    return static_cast<AEGP_StreamRefH>(currentHost().handles.add(
+        HandleKind::Stream, HandleTable::Owner::Module, std::make_shared<StreamRecord>(std::move(record)), label));
+}
+
+AEGP_StreamRefH newStreamValue(const StreamRecord& stream) {
+    return static_cast<AEGP_StreamRefH>(currentHost().handles.add(
+        HandleKind::StreamValue, HandleTable::Owner::Module,
+        std::make_shared<StreamValueRecord>(StreamValueRecord{stream.label()}), "value of " + stream.label()));
+}
+
+std::shared_ptr<StreamRecord> streamOf(AEGP_StreamRefH handle, Answer& answer) {
+    return answer.handle<StreamRecord>(handle, HandleKind::Stream);
 }
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 
 #include "hostapi/stream_value.h"
 #include "simulator/project/LoadedProject.h"
+#include "simulator/suites/Answer.h"
 
 namespace sim {
 
@@ -47,5 +48,17 @@ AEGP_StreamType streamTypeOf(const StreamRecord& stream);
 const Property* propertyOf(const StreamRecord& stream);
 // The value at a time of the layer's composition; false for a stream without a value.
 bool streamValueAt(const StreamRecord& stream, double compSeconds, AEGP_StreamVal2& value);
+
+// A new stream handle for the module to dispose of.
+AEGP_StreamRefH newStream(StreamRecord record);
+// A new stream-value handle for the module to dispose of (with anything made under it).
+AEGP_StreamRefH newStreamValue(const StreamRecord& stream);
+// The stream a live stream handle stands for, or null (the answer refuses).
+std::shared_ptr<StreamRecord> streamOf(AEGP_StreamRefH handle, Answer& answer);
+
+template <typename Out, typename Fill>
+A_Err answerAboutStream(AEGP_StreamRefH handle, Out* out, Fill fill) {
+    return answerFrom(out, [&](Answer& answer) { return streamOf(handle, answer); }, fill);
+}
 
 }  // namespace sim

@@ -436,3 +436,21 @@ TEST(RenderCallHandlesTest, TheRenderCallsHandlesEndWithItAndUndisposedTexturesA
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectAnswersTest, MessagesThroughTheInDataAreKeptWithTheirCaller) {
+    sim::SceneBuilder scene;
+    scene.comp("Main", 4, 4);
+    simulator.setProject(scene.project());
+    const sim::RenderOutcome outcome = probe("Main", {0, 1}, [](const PR_InData& in, PR_RenderContextH) {
+        in.msg_func(1, "Environment lights are unsupported.");
+    });
+    ASSERT_EQ(host().rendererMessages.size(), 1u);
+    EXPECT_EQ(host().rendererMessages[0].caller, outcome.caller);
+    EXPECT_EQ(host().rendererMessages[0].error, 1);
+    EXPECT_EQ(host().rendererMessages[0].message, "Environment lights are unsupported.");
+    EXPECT_EQ(host().calls.count("msg_func"), 1);
+}
+
+}  // namespace

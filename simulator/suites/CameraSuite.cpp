@@ -1,6 +1,5 @@
-// The Light and Camera suites.
+// The Camera suite: the camera of a render call, and the default camera's distance.
 #include "hostapi/camera_suite.h"
-#include "hostapi/light_suite.h"
 #include "simulator/HostCall.h"
 #include "simulator/HostState.h"
 #include "simulator/project/LayerEvaluation.h"
@@ -10,19 +9,6 @@
 namespace sim {
 
 namespace {
-
-A_Err getLightType(AEGP_LayerH handle, AEGP_LightType* type) {
-    return answerAboutLayer(handle, type, [](const Layer& layer, Answer& answer) {
-        if (layer.type != LayerType::Light) answer.refuse(kHostErrorGeneric, "a layer that is not a light");
-        switch (layer.light.type) {
-            case LightType::Parallel: return AEGP_LightType_PARALLEL;
-            case LightType::Spot: return AEGP_LightType_SPOT;
-            case LightType::Ambient: return AEGP_LightType_AMBIENT;
-            case LightType::Environment: return AEGP_LightType_ENVIRONMENT;
-            default: return AEGP_LightType_POINT;
-        }
-    });
-}
 
 A_Err getCamera(PR_RenderContextH handle, const A_Time* time, AEGP_LayerH* camera) {
     Answer answer;
@@ -46,18 +32,13 @@ A_Err getDefaultCameraDistanceToImagePlane(AEGP_CompH handle, A_FpLong* distance
     });
 }
 
-const AEGP_LightSuite3 lightSuite{anyThread<"AEGP_GetLightType", getLightType>};
-
-const AEGP_CameraSuite2 cameraSuite{
+const AEGP_CameraSuite2 table{
     anyThread<"AEGP_GetCamera", getCamera>,
     anyThread<"AEGP_GetDefaultCameraDistanceToImagePlane", getDefaultCameraDistanceToImagePlane>,
 };
 
 }  // namespace
 
-void installLightAndCameraSuites(HostState& host) {
-    host.suites.add(&lightSuite);
-    host.suites.add(&cameraSuite);
-}
+void installCameraSuite(HostState& host) { host.suites.add(&table); }
 
 }  // namespace sim
