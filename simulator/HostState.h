@@ -1,7 +1,8 @@
 #pragma once
-// The one shared state of the simulated host. The suite implementations (one file each
-// under suites/) answer the module's calls from it; tests and the command-line program set
-// it up and read it back.
+// The simulated host: its services (suites, journal, faults, memory, handles, scripts), the
+// open project (plain data of its own, read-only while frames render), its settings, and
+// what the module did. The suite implementations (one file each under suites/) answer the
+// module's calls from it; tests and the command-line program set it up and read it back.
 #include <memory>
 #include <mutex>
 #include <string>

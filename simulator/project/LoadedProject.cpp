@@ -47,7 +47,9 @@ void LoadedProject::placeByDefault() {
             if (!layer.anchor) {
                 layer.anchor = source ? Property({source->width / 2.0, source->height / 2.0, 0}) : Property();
             }
-            if (!layer.position) layer.position = Property({item.width / 2.0, item.height / 2.0, 0});
+            // A camera stands back from the centre by its zoom, looking at the image plane.
+            const double z = layer.type == LayerType::Camera ? -layer.zoom.at(0)[0] : 0;
+            if (!layer.position) layer.position = Property({item.width / 2.0, item.height / 2.0, z});
         }
     }
 }

@@ -17,8 +17,8 @@ class LoadedProject {
 public:
     // Checks names, ids, parents and nesting, decodes the footage files (relative ones are
     // found in `footageFolder`) and places layers given no anchor point (the centre of their
-    // source) or position (the centre of their composition). Throws std::runtime_error for a
-    // project the host could not hold.
+    // source) or position (the centre of their composition; a camera stands back from it by
+    // its zoom). Throws std::runtime_error for a project the host could not hold.
     explicit LoadedProject(Project project, const std::filesystem::path& footageFolder = {});
 
     const Project& data() const { return project_; }

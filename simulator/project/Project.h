@@ -79,7 +79,8 @@ struct Layer {
     double startTime = 0;    // composition seconds at layer time 0
     double stretch = 1;      // layer seconds last `stretch` composition seconds
     std::optional<Property> anchor;    // unset: the centre of the source, as the host makes it
-    std::optional<Property> position;  // unset: the centre of the composition
+    std::optional<Property> position;  // unset: the centre of the composition (a camera's
+                                       // stands back from it by the zoom)
     Property scale{{100, 100, 100, 0}};  // percent
     Property orientation;    // degrees about x, y, z
     Property rotationX;

@@ -454,3 +454,50 @@ TEST_F(ProjectAnswersTest, MessagesThroughTheInDataAreKeptWithTheirCaller) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectAnswersTest, TheCameraIsTheTopmostActiveOneAndADefaultCameraStandsBackByItsZoom) {
+    sim::SceneBuilder scene;
+    sim::CompBuilder main = scene.comp("Main", 1000, 500);
+    main.layer("late").camera().span(2, 10);
+    main.layer("main").camera().zoom({{800}});
+    scene.comp("Empty", 1800, 100);
+    scene.comp("Set", 100, 100).cameraDistance(1234);
+    simulator.setProject(scene.project());
+
+    std::vector<std::string> cameras;
+    for (const A_Time time : {A_Time{0, 1}, A_Time{3, 1}}) {
+        probe("Main", time, [&](const PR_InData& in, PR_RenderContextH rc) {
+            SuiteHolder<AEGP_CameraSuite2> camera(in.pica_basicP);
+            SuiteHolder<AEGP_LayerSuite15> layers(in.pica_basicP);
+            AEGP_LayerH layer = nullptr;
+            camera->AEGP_GetCamera(rc, &time, &layer);
+            A_Matrix4 world{};
+            layers->AEGP_GetLayerToWorldXform(layer, &time, &world);
+            const Point origin = transform(world, {0, 0, 0, 1});
+            cameras.push_back(host().project()->layer(layer)->name + " at " + std::to_string(origin[0]) + "," +
+                              std::to_string(origin[1]) + "," + std::to_string(origin[2]));
+        });
+    }
+    EXPECT_THAT(cameras, ElementsAre("main at 500.000000,250.000000,-800.000000",
+                                     "late at 500.000000,250.000000,-1000.000000"));
+
+    probe("Empty", {0, 1}, [&](const PR_InData& in, PR_RenderContextH rc) {
+        SuiteHolder<AEGP_CameraSuite2> camera(in.pica_basicP);
+        AEGP_LayerH layer = reinterpret_cast<AEGP_LayerH>(1);
+        const A_Time time{0, 1};
+        camera->AEGP_GetCamera(rc, &time, &layer);
+        EXPECT_EQ(layer, nullptr);
+    });
+    SuiteHolder<AEGP_CameraSuite2> camera(simulator.basicSuite());
+    A_FpLong distance = 0;
+    camera->AEGP_GetDefaultCameraDistanceToImagePlane(
+        sim::LoadedProject::handle(host().project()->itemNamed("Empty")->comp), &distance);
+    EXPECT_DOUBLE_EQ(distance, 2500);
+    camera->AEGP_GetDefaultCameraDistanceToImagePlane(
+        sim::LoadedProject::handle(host().project()->itemNamed("Set")->comp), &distance);
+    EXPECT_DOUBLE_EQ(distance, 1234);
+}
+
+}  // namespace

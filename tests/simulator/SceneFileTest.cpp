@@ -11,6 +11,7 @@
 #include "hostapi/effect_suite.h"
 #include "hostapi/keyframe_suite.h"
 #include "hostapi/layer_suite.h"
+#include "hostapi/light_suite.h"
 #include "hostapi/marker_suite.h"
 #include "hostapi/stream_suite.h"
 #include "simulator/project/SceneFile.h"
@@ -267,6 +268,53 @@ TEST(SceneConcurrencyTest, RenderThreadsReadTheProjectAtOnce) {
     EXPECT_THAT(results, ::testing::Each(A_Err_NONE));
     EXPECT_EQ(simulator.host().calls.count("AEGP_RenderTexture"), 16);
     EXPECT_THAT(simulator.hygieneProblems(), ::testing::IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneLightTest, ALightsSettingsAreItsStreams) {
+    sim::Simulator simulator;
+    simulator.setProject(sim::readSceneText(R"({"items": [
+        {"solid": "Red", "width": 2, "height": 2},
+        {"comp": "Main", "width": 10, "height": 10, "layers": [
+            {"name": "Spot", "type": "light", "light": {"type": "spot", "color": [1, 0.5, 0.25], "intensity": 150,
+             "coneAngle": 40, "coneFeather": 25, "falloff": "smooth", "falloffDistance": 300,
+             "castsShadows": true, "shadowDarkness": 60}},
+            {"name": "Card", "source": "Red"}]}]})"));
+    const auto& layers = simulator.host().project()->itemNamed("Main")->comp.layers;
+    SuiteHolder<AEGP_StreamSuite11> streams(simulator.basicSuite());
+    SuiteHolder<AEGP_LightSuite3> lights(simulator.basicSuite());
+    const AEGP_LayerH spot = sim::LoadedProject::handle(layers[0]);
+    const A_Time time{0, 1};
+    auto value = [&](AEGP_LayerH layer, AEGP_LayerStream which, AEGP_StreamVal2& out) {
+        return streams->AEGP_GetLayerStreamValue(layer, which, AEGP_LTimeMode_CompTime, &time, false, &out, nullptr);
+    };
+    AEGP_StreamVal2 v{};
+    ASSERT_EQ(value(spot, AEGP_LayerStream_COLOR, v), A_Err_NONE);
+    EXPECT_DOUBLE_EQ(v.color.red, 1);
+    EXPECT_DOUBLE_EQ(v.color.green, 0.5);
+    EXPECT_DOUBLE_EQ(v.color.blue, 0.25);
+    const std::pair<AEGP_LayerStream, double> expected[] = {
+        {AEGP_LayerStream_INTENSITY, 150}, {AEGP_LayerStream_CONE_ANGLE, 40},
+        {AEGP_LayerStream_CONE_FEATHER, 25}, {AEGP_LayerStream_LIGHT_FALLOFF_TYPE, 2},
+        {AEGP_LayerStream_LIGHT_FALLOFF_DISTANCE, 300}, {AEGP_LayerStream_CASTS_SHADOWS, 1},
+        {AEGP_LayerStream_SHADOW_DARKNESS, 60}};
+    for (const auto& [stream, number] : expected) {
+        SCOPED_TRACE(stream);
+        ASSERT_EQ(value(spot, stream, v), A_Err_NONE);
+        EXPECT_DOUBLE_EQ(v.one_d, number);
+    }
+    AEGP_LightType type = -1;
+    EXPECT_EQ(lights->AEGP_GetLightType(spot, &type), A_Err_NONE);
+    EXPECT_EQ(type, AEGP_LightType_SPOT);
+
+    // A card has no light streams and no light type: the host answers an error, on record.
+    const AEGP_LayerH card = sim::LoadedProject::handle(layers[1]);
+    EXPECT_NE(value(card, AEGP_LayerStream_INTENSITY, v), A_Err_NONE);
+    EXPECT_NE(lights->AEGP_GetLightType(card, &type), A_Err_NONE);
+    EXPECT_EQ(simulator.host().calls.problems().size(), 2u);
 }
 
 }  // namespace
