@@ -25,7 +25,9 @@ void* HandleTable::addEntry(HandleKind kind, Owner owner, std::shared_ptr<void> 
     std::lock_guard lock(mutex_);
     const uintptr_t id = nextId_;
     nextId_ += 0x10;
-    live_.emplace(id, Entry{kind, owner, std::move(payload), type, std::move(label), idOf(parent)});
+    live_.emplace(id, Entry{kind, owner, std::move(payload), type, std::move(label), {}});
+    auto parentEntry = live_.find(idOf(parent));
+    if (parentEntry != live_.end()) parentEntry->second.children.push_back(id);
     ++made_[kind];
     return reinterpret_cast<void*>(id);
 }
@@ -57,11 +59,8 @@ void HandleTable::endLocked(uintptr_t id) {
     auto it = live_.find(id);
     if (it == live_.end()) return;
     ended_[id] = std::string(kindName(it->second.kind)) + " (" + it->second.label + ")";
+    const std::vector<uintptr_t> children = std::move(it->second.children);
     live_.erase(it);
-    std::vector<uintptr_t> children;
-    for (const auto& [childId, entry] : live_) {
-        if (entry.parent == id) children.push_back(childId);
-    }
     for (uintptr_t child : children) endLocked(child);
 }
 

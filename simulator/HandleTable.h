@@ -78,7 +78,7 @@ private:
         std::shared_ptr<void> payload;
         std::type_index type;
         std::string label;
-        uintptr_t parent;
+        std::vector<uintptr_t> children;  // handles that end with this one
     };
     void* addEntry(HandleKind kind, Owner owner, std::shared_ptr<void> payload, std::type_index type,
                    std::string label, const void* parent);
