@@ -52,4 +52,18 @@ std::string utf16MemHandleToUtf8(AEGP_MemHandle handle) {
                          [](void* data) { return utf16ToUtf8(static_cast<const wchar_t*>(data)); });
 }
 
+std::pair<std::string, std::string> utf16MemHandlesToUtf8(AEGP_MemHandle first, AEGP_MemHandle second) {
+    std::string a;
+    try {
+        a = utf16MemHandleToUtf8(first);
+    } catch (...) {
+        try {
+            utf16MemHandleToUtf8(second);
+        } catch (...) {
+        }
+        throw;
+    }
+    return {std::move(a), utf16MemHandleToUtf8(second)};
+}
+
 }  // namespace qf

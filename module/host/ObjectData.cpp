@@ -16,21 +16,6 @@ namespace {
 
 constexpr char kRecordKey[] = "Quillform";
 
-// Both handles are converted (and so freed) even when the first conversion throws.
-std::pair<std::string, std::string> takeTexts(AEGP_MemHandle first, AEGP_MemHandle second) {
-    std::string a;
-    try {
-        a = utf16MemHandleToUtf8(first);
-    } catch (...) {
-        try {
-            utf16MemHandleToUtf8(second);
-        } catch (...) {
-        }
-        throw;
-    }
-    return {std::move(a), utf16MemHandleToUtf8(second)};
-}
-
 }  // namespace
 
 std::string percentDecode(const std::string& text) {
@@ -93,11 +78,17 @@ ObjectData readObjectData(AEGP_LayerH layer) {
             AEGP_MemHandle key = nullptr;
             AEGP_MemHandle value = nullptr;
             throwIfAeError(markers->AEGP_GetIndCuePointParam(marker.value().markerP, param, &key, &value));
-            const auto [keyText, valueText] = takeTexts(key, value);
+            const auto [keyText, valueText] = utf16MemHandlesToUtf8(key, value);
             if (keyText == kRecordKey) mergeObjectDataText(valueText, record);
         }
     }
     return record;
+}
+
+const std::string& recordValue(const ObjectData& record, const char* key) {
+    static const std::string none;
+    const auto found = record.find(key);
+    return found == record.end() ? none : found->second;
 }
 
 }  // namespace qf

@@ -16,6 +16,9 @@ using ObjectData = std::map<std::string, std::string>;
 // another version.
 ObjectData readObjectData(AEGP_LayerH layer);
 
+// The value of a key, or the empty string when the record has none.
+const std::string& recordValue(const ObjectData& record, const char* key);
+
 // Merges one record text into `record` (later pairs replace equal keys) and checks that the
 // merged record is of version "1".
 void mergeObjectDataText(const std::string& text, ObjectData& record);
