@@ -12,6 +12,10 @@
 //   qfsim scene FILE [COMP [SECONDS]]
 //                             read a scene file and print the layer contexts the host hands
 //                             the renderer for the composition at that time.
+//   qfsim render SCENE PNG [COMP [SECONDS]]
+//                             have the module render one frame of the scene's composition and
+//                             write it to PNG; non-zero, with what the user would be shown,
+//                             when the frame fails.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -22,6 +26,7 @@
 
 #include "CheckAssetCommand.h"
 #include "ProgressWindowCommand.h"
+#include "RenderCommand.h"
 #include "SceneCommand.h"
 #include "simulator/Simulator.h"
 #include <vector>
@@ -86,8 +91,10 @@ int main() {
         if (command == L"check-asset") return qf::checkAssetCommand(arguments, std::cout);
         if (command == L"progress-window") return sim::progressWindowCommand(arguments, std::cout);
         if (command == L"scene") return sim::sceneCommand(arguments, std::cout);
+        if (command == L"render") return sim::renderCommand(arguments, std::cout);
         std::cerr << "usage: qfsim startup | qfsim check-asset FILE | qfsim progress-window [PNG]"
-                     " | qfsim scene FILE [COMP [SECONDS]]\n";
+                     " | qfsim scene FILE [COMP [SECONDS]]"
+                     " | qfsim render SCENE PNG [COMP [SECONDS]]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "qfsim: " << e.what() << "\n";
