@@ -1,6 +1,7 @@
 #include "render/LayerParts.h"
 
 #include <array>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include "render/HostMatrix.h"
 #include "render/ObjectLayerParts.h"
 #include "render/PrimitiveMeshes.h"
+#include "scene/TimeKeys.h"
 
 namespace qf {
 
@@ -94,7 +96,9 @@ private:
     };
 
     const HierarchyCandidate* matchContext(AEGP_LayerH topLayer, AEGP_LayerH layer, const Matrix4& world);
-    LayerFacts layerFacts(AEGP_LayerH layer) const;
+    // The names are asked for only when the log will show them.
+    LayerFacts layerFacts(AEGP_LayerH layer, bool withNames) const;
+    const ControlMap& objectControls(AEGP_LayerH layer);
     void appendArtwork(A_long n, const LayerFacts& facts, double opacity, const A_LegacyRect& bounds,
                        const Matrix4& world, const HierarchyCandidate* candidate);
     void appendObject(AEGP_LayerH layer, const LayerFacts& facts, double opacity, const Matrix4& world,
@@ -110,6 +114,7 @@ private:
     CloneColorEvaluator& colors_;
     RenderFrame& frame_;
     AEGP_RenderLayerContextH context_ = nullptr;
+    std::map<std::pair<AEGP_LayerH, int64_t>, ControlMap> controlsCache_;
 };
 
 void LayerContextStep::run(A_long n) {
@@ -142,7 +147,7 @@ void LayerContextStep::run(A_long n) {
         hostLog("unmatched unmanaged hierarchy context");
     }
 
-    const LayerFacts facts = layerFacts(layer);
+    const LayerFacts facts = layerFacts(layer, n < loggedContexts);
     double opacity = 1.0;
     throwIfAeError(canvas_.AEGP_GetRenderOpacity(call, context_, &time, &opacity));
     if (!(opacity > 0)) return;
@@ -166,13 +171,15 @@ void LayerContextStep::run(A_long n) {
     }
 }
 
-LayerContextStep::LayerFacts LayerContextStep::layerFacts(AEGP_LayerH layer) const {
+LayerContextStep::LayerFacts LayerContextStep::layerFacts(AEGP_LayerH layer, bool withNames) const {
     const AEGP_LayerSuite15& layers = *contexts_.suites.layers.get();
     LayerFacts facts;
-    AEGP_MemHandle name = nullptr, sourceName = nullptr;
-    throwIfAeError(layers.AEGP_GetLayerName(pluginId, layer, &name, &sourceName));
-    std::tie(facts.name, facts.sourceName) = utf16MemHandlesToUtf8(name, sourceName);
-    if (facts.name.empty()) facts.name = facts.sourceName;
+    if (withNames) {
+        AEGP_MemHandle name = nullptr, sourceName = nullptr;
+        throwIfAeError(layers.AEGP_GetLayerName(pluginId, layer, &name, &sourceName));
+        std::tie(facts.name, facts.sourceName) = utf16MemHandlesToUtf8(name, sourceName);
+        if (facts.name.empty()) facts.name = facts.sourceName;
+    }
     AEGP_ItemH item = nullptr;
     throwIfAeError(layers.AEGP_GetLayerSourceItem(layer, &item));
     if (item != nullptr) {
@@ -211,12 +218,22 @@ void LayerContextStep::appendArtwork(A_long n, const LayerFacts& facts, double o
     append(std::move(part), candidate);
 }
 
-void LayerContextStep::appendObject(AEGP_LayerH layer, const LayerFacts& facts, double opacity, const Matrix4& world,
-                                    const HierarchyCandidate* candidate) {
+// An object's controls at its layer time, read once per layer and time in a frame: every
+// clone showing the object shares them.
+const ControlMap& LayerContextStep::objectControls(AEGP_LayerH layer) {
     A_Time layerTime{0, 1};
     throwIfAeError(canvas_.AEGP_MapCompToLayerTime(contexts_.renderContext, context_, &contexts_.time, &layerTime));
-    const ControlMap controls = readLayerControls(layer, &layerTime, nullptr);
-    const ObjectLayer object{hierarchy_.objectData(layer), controls, static_cast<double>(facts.width),
+    const auto key = std::make_pair(layer, roundedMicroseconds(layerTime));
+    auto found = controlsCache_.find(key);
+    if (found == controlsCache_.end()) {
+        found = controlsCache_.emplace(key, readLayerControls(layer, &layerTime, nullptr)).first;
+    }
+    return found->second;
+}
+
+void LayerContextStep::appendObject(AEGP_LayerH layer, const LayerFacts& facts, double opacity, const Matrix4& world,
+                                    const HierarchyCandidate* candidate) {
+    const ObjectLayer object{hierarchy_.objectData(layer), objectControls(layer), static_cast<double>(facts.width),
                              static_cast<double>(facts.height), opacity, world};
     for (ModelPart& part : objectLayerParts(object)) append(std::move(part), candidate);
 }

@@ -65,6 +65,7 @@ void LoadedProject::index() {
         for (const Layer& layer : item.comp.layers) {
             layers_.emplace(&layer, &layer);
             layerComps_.emplace(&layer, &item.comp);
+            layerIds_[&item.comp].emplace(layer.id, &layer);
         }
     }
 }
@@ -152,10 +153,10 @@ const Composition& LoadedProject::compOf(const Layer& layer) const { return *lay
 
 const Layer* LoadedProject::layerById(const Composition& comp, uint32_t id) const {
     if (id == 0) return nullptr;
-    for (const Layer& layer : comp.layers) {
-        if (layer.id == id) return &layer;
-    }
-    return nullptr;
+    const auto layers = layerIds_.find(&comp);
+    if (layers == layerIds_.end()) return nullptr;
+    const auto found = layers->second.find(id);
+    return found == layers->second.end() ? nullptr : found->second;
 }
 
 const Layer* LoadedProject::parentOf(const Layer& layer) const {

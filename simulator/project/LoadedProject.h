@@ -53,6 +53,8 @@ private:
     std::unordered_map<const void*, const Layer*> layers_;
     std::unordered_map<const Composition*, const Item*> compItems_;
     std::unordered_map<const Layer*, const Composition*> layerComps_;
+    // By composition, then id: a composition of thousands of layers answers in constant time.
+    std::unordered_map<const Composition*, std::unordered_map<uint32_t, const Layer*>> layerIds_;
     std::unordered_map<std::string, const Item*> names_;
     std::unordered_map<const Item*, Image> footage_;
 };
