@@ -41,7 +41,7 @@ int taken(const CandidateSet& set, const HierarchyCandidate* match) {
     return static_cast<int>(match - list.data());
 }
 
-TEST(CandidateSet, EachContextTakesTheNearestUnusedInstanceAndATheThirdFindsNone) {
+TEST(CandidateSet, EachContextTakesTheNearestUnusedInstanceAndAThirdFindsNone) {
     CandidateSet set;
     set.add(candidate(topA, layerA, at(100)));
     set.add(candidate(topA, layerA, at(100.01f)));
@@ -55,20 +55,19 @@ TEST(CandidateSet, ADistanceOfExactlyTheToleranceDoesNotMatch) {
     CandidateSet set;
     set.add(candidate(topA, layerA, at(1)));
     Matrix4 host = at(1);
-    host[0] = 1.05f;  // 1.05f - 1 is 0.05f exactly
-    ASSERT_EQ(std::fabs(host[0] - 1.0f), qf::candidateMatchTolerance);
+    host[1] = qf::candidateMatchTolerance;  // an element that is 0 in the instance
     EXPECT_EQ(set.match(topA, layerA, host), nullptr);
-    host[0] = std::nextafter(1.05f, 0.0f);
+    host[1] = std::nextafter(qf::candidateMatchTolerance, 0.0f);
     EXPECT_NE(set.match(topA, layerA, host), nullptr);
 }
 
 TEST(CandidateSet, OfEqualDistancesTheFirstAddedWinsWhicheverCellItLiesIn) {
     CandidateSet set;
-    // Either side of the context, in neighbouring cells of the index: the later one added
-    // lies in the context's own cell.
-    set.add(candidate(topA, layerA, at(0.03f)));
-    set.add(candidate(topA, layerA, at(0.09f)));
-    EXPECT_EQ(taken(set, set.match(topA, layerA, at(0.06f))), 0);
+    // Exactly 1/32 either side of the context, so in neighbouring cells of the index: the
+    // later one added lies in the context's own cell.
+    set.add(candidate(topA, layerA, at(0.96875f)));
+    set.add(candidate(topA, layerA, at(1.03125f)));
+    EXPECT_EQ(taken(set, set.match(topA, layerA, at(1))), 0);
     // Identical instances are taken in the order they were added.
     CandidateSet stacked;
     for (int i = 0; i < 5; ++i) stacked.add(candidate(topA, layerB, at(7, 7, 7)));

@@ -22,6 +22,7 @@ TEST(SourcePick, AtRandomSeedOneGivesTheWorkedOutNumbers) {
     EXPECT_EQ(qf::sourceAtRandom(1, 2, 10), 0u);
     EXPECT_EQ(qf::sourceAtRandom(1, 0, 3), 1u);
     EXPECT_EQ(qf::sourceAtRandom(1.9f, 0, 10), 5u) << "the seed is rounded down";
+    EXPECT_EQ(qf::sourceAtRandom(1, 12, 10), 9u) << "slot 12 itself, u = 0.98866861, not slot 2";
 }
 
 TEST(SourcePick, ASeedThatIsNotANumberStaysInsideTheList) {
