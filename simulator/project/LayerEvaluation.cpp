@@ -23,8 +23,8 @@ Matrix localTransform(const Layer& layer, double t) {
     const Vec4 position = layer.position.value_or(Property()).at(t);
     const Vec4 scale = layer.scale.at(t);
     Matrix m = Matrix::translation(-anchor[0], -anchor[1], -anchor[2]) *
-               Matrix::scaling(scale[0] / 100, scale[1] / 100, isThreeD(layer) ? scale[2] / 100 : 1);
-    if (isThreeD(layer)) {
+               Matrix::scaling(scale[0] / 100, scale[1] / 100, layer.threeD ? scale[2] / 100 : 1);
+    if (layer.threeD) {
         const Vec4 orientation = layer.orientation.at(t);
         m = m * Matrix::rotationX(layer.rotationX.at(t)[0]) * Matrix::rotationY(layer.rotationY.at(t)[0]) *
             Matrix::rotationZ(layer.rotationZ.at(t)[0]) * Matrix::rotationX(orientation[0]) *

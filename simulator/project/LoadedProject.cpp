@@ -24,6 +24,8 @@ LoadedProject::LoadedProject(Project project, const std::filesystem::path& foota
         for (Layer& layer : item.comp.layers) {
             std::stable_sort(layer.markers.begin(), layer.markers.end(),
                              [](const Marker& a, const Marker& b) { return a.time < b.time; });
+            // The host has no 2D cameras or lights: they turn about every axis.
+            if (layer.type == LayerType::Camera || layer.type == LayerType::Light) layer.threeD = true;
         }
     }
     index();

@@ -94,11 +94,6 @@ struct Layer {
     std::vector<Effect> effects;
 };
 
-// Cameras and lights are always 3D layers, whatever their switch says.
-inline bool isThreeD(const Layer& layer) {
-    return layer.threeD || layer.type == LayerType::Camera || layer.type == LayerType::Light;
-}
-
 struct Composition {
     std::vector<Layer> layers;   // index 0 is the top layer
     double cameraDistance = 0;   // the default camera's; 0: width x 25 / 18

@@ -58,7 +58,7 @@ A_Err getLayerParentComp(AEGP_LayerH handle, AEGP_CompH* comp) {
 A_Err getLayerFlags(AEGP_LayerH handle, AEGP_LayerFlags* flags) {
     return answerAboutLayer(handle, flags, [](const Layer& layer, Answer&) {
         return (layer.null ? AEGP_LayerFlag_NULL_LAYER : 0) | (layer.guide ? AEGP_LayerFlag_GUIDE_LAYER : 0) |
-               (isThreeD(layer) ? AEGP_LayerFlag_LAYER_IS_3D : 0) | (layer.collapse ? AEGP_LayerFlag_COLLAPSE : 0) |
+               (layer.threeD ? AEGP_LayerFlag_LAYER_IS_3D : 0) | (layer.collapse ? AEGP_LayerFlag_COLLAPSE : 0) |
                (layer.timeRemapping ? AEGP_LayerFlag_TIME_REMAPPING : 0);
     });
 }

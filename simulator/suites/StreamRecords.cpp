@@ -127,7 +127,7 @@ AEGP_StreamType streamTypeOf(const StreamRecord& stream) {
         return stream.param < 0 ? AEGP_StreamType_NO_DATA : typeOf(stream.effect->params[stream.param].kind);
     }
     const AEGP_StreamType type = infoOf(stream.layerStream)->type;
-    if (!isThreeD(*stream.layer)) {
+    if (!stream.layer->threeD) {
         if (type == AEGP_StreamType_ThreeD_SPATIAL) return AEGP_StreamType_TwoD_SPATIAL;
         if (stream.layerStream == AEGP_LayerStream_SCALE) return AEGP_StreamType_TwoD;
     }

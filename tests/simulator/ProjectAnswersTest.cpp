@@ -508,8 +508,8 @@ namespace {
 TEST_F(ProjectAnswersTest, CamerasAndLightsTurnInThreeDimensionsWithoutTheirSwitch) {
     sim::SceneBuilder scene;
     sim::CompBuilder main = scene.comp("Main", 100, 100);
-    main.layer("Camera").camera().position({{0, 0, 0, 0}}).orientation({{90, 0, 0, 0}});
-    main.layer("Spot").light(sim::LightType::Spot).position({{0, 0, 0, 0}}).rotation(0, 90, 0);
+    main.layer("Camera").camera().position({{0, 0, 0, 0}}).orientation({{90, 0, 0, 0}}).get().threeD = false;
+    main.layer("Spot").light(sim::LightType::Spot).position({{0, 0, 0, 0}}).rotation(0, 90, 0).get().threeD = false;
     simulator.setProject(scene.project());
     SuiteHolder<AEGP_LayerSuite15> layers(simulator.basicSuite());
     const A_Time time{0, 1};
