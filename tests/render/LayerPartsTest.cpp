@@ -11,7 +11,15 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-class LayerPartsTest : public qftest::FrameRenderFixture {};
+class LayerPartsTest : public qftest::FrameRenderFixture {
+protected:
+    // The pixel at the middle of a frame of "Main", which must render.
+    Rgba8 middleOfFrame() {
+        const sim::RenderOutcome outcome = renderFrame("Main");
+        EXPECT_EQ(outcome.result, A_Err_NONE);
+        return bytesOf(outcome.destination.get(20, 20));
+    }
+};
 
 TEST_F(LayerPartsTest, ArtworkIsCapturedAtTheScaleItIsSeenWithinTheLimits) {
     start(/*qaMode=*/true);
@@ -76,25 +84,26 @@ sim::SceneBuilder objectScene(const std::string& mesh, const std::function<void(
     return scene;
 }
 
+// A white object: its pixels show its parts' own colours and textures.
+sim::SceneBuilder whiteObjectScene(const std::string& mesh, sim::RecordFields record) {
+    return objectScene(
+        mesh, [](sim::LayerBuilder& object) { object.colorControl("QF Tint", {{1, 1, 1, 1}}); }, std::move(record));
+}
+
 TEST_F(LayerPartsTest, AnObjectsColourIsItsTintElseItsBaseColourElseTheDefaultBlue) {
     start(/*qaMode=*/true);
-    const auto centre = [this] {
-        const sim::RenderOutcome outcome = renderFrame("Main");
-        EXPECT_EQ(outcome.result, A_Err_NONE);
-        return bytesOf(outcome.destination.get(20, 20));
-    };
     open(objectScene("plane", [](sim::LayerBuilder& object) {
         object.colorControl("QF Base Color", {{0, 1, 0, 1}}).colorControl("QF Tint", {{1, 0, 0, 1}});
     }));
-    const Rgba8 tinted = centre();
+    const Rgba8 tinted = middleOfFrame();
     EXPECT_GT(tinted[0], 0);
     EXPECT_EQ(tinted[1], 0) << "the tint wins";
     open(objectScene("plane", [](sim::LayerBuilder& object) { object.colorControl("QF Base Color", {{0, 1, 0, 1}}); }));
-    const Rgba8 based = centre();
+    const Rgba8 based = middleOfFrame();
     EXPECT_EQ(based[0], 0);
     EXPECT_GT(based[1], 0);
     open(objectScene("", [](sim::LayerBuilder&) {}));
-    const Rgba8 plain = centre();
+    const Rgba8 plain = middleOfFrame();
     EXPECT_GT(plain[2], plain[1]) << "the default blue (0.08, 0.68, 0.9), on a cube";
     EXPECT_GT(plain[1], plain[0]);
     EXPECT_GT(plain[0], 0);
@@ -103,13 +112,8 @@ TEST_F(LayerPartsTest, AnObjectsColourIsItsTintElseItsBaseColourElseTheDefaultBl
 TEST_F(LayerPartsTest, AnObjectsTextureFileReplacesItsPartsTextures) {
     start(/*qaMode=*/true);
     writeFootage("blue.png", 4, 4, [](int, int) { return Rgba8{0, 0, 255, 255}; });
-    sim::SceneBuilder scene = objectScene(
-        "plane", [](sim::LayerBuilder& object) { object.colorControl("QF Tint", {{1, 1, 1, 1}}); },
-        {{"texture", (footage / "blue.png").string()}});
-    open(scene);
-    const sim::RenderOutcome outcome = renderFrame("Main");
-    ASSERT_EQ(outcome.result, A_Err_NONE);
-    const Rgba8 pixel = bytesOf(outcome.destination.get(20, 20));
+    open(whiteObjectScene("plane", {{"texture", (footage / "blue.png").string()}}));
+    const Rgba8 pixel = middleOfFrame();
     EXPECT_EQ(pixel[0], 0);
     EXPECT_EQ(pixel[1], 0);
     EXPECT_GT(pixel[2], 0);
@@ -121,14 +125,10 @@ TEST_F(LayerPartsTest, AModelObjectDrawsItsImportedPartsFromAPathBesideTheProjec
                                              "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nvn 0 0 -1\n"
                                              "f 1//1 2//1 3//1\nf 1//1 3//1 4//1\n";
     std::ofstream(footage / "square.mtl") << "newmtl Red\nKd 1 0 0\n";
-    sim::SceneBuilder scene = objectScene(
-        "model", [](sim::LayerBuilder& object) { object.colorControl("QF Tint", {{1, 1, 1, 1}}); },
-        {{"asset", "square.obj"}});
+    sim::SceneBuilder scene = whiteObjectScene("model", {{"asset", "square.obj"}});
     scene.projectPath((footage / "show.aep").string());
     open(scene);
-    const sim::RenderOutcome outcome = renderFrame("Main");
-    ASSERT_EQ(outcome.result, A_Err_NONE);
-    const Rgba8 pixel = bytesOf(outcome.destination.get(20, 20));
+    const Rgba8 pixel = middleOfFrame();
     EXPECT_GT(pixel[0], 0);
     EXPECT_EQ(pixel[1], 0);
     EXPECT_EQ(pixel[3], 255);
