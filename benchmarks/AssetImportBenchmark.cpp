@@ -1,48 +1,81 @@
 // Times the asset importers on large generated files beside the bare library call on the same
 // bytes, so that what the import adds (file reading, checks, de-duplication, normals,
-// normalisation, float conversion) shows as a ratio:
-//   - an OBJ and a GLB of about a million triangles: importModel against tinyobjloader's parse
-//     and tinygltf's load;
-//   - a 4096 x 4096 PNG: loadImageCached and decodeImage against WIC's decode to 8-bit RGBA.
+// normalisation, float conversion) shows as a ratio against a goal:
+//   - an OBJ of about a million triangles: importModel against tinyobjloader's parse;
+//   - a GLB of about a million triangles: importModel against reading the file plus
+//     tinygltf's load;
+//   - a 4096 x 4096 PNG and JPEG: loadImageCached against WIC's decode to 8-bit RGBA.
+// Each import and its floor run alternately, several rounds, and the medians are compared, so
+// that load from other programs on the machine hits both alike.
+#include <objbase.h>
+#include <wincodec.h>
+#include <wrl/client.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <tiny_obj_loader.h>
 
 #include "AssetTestSupport.h"
 #include "GlbBuilder.h"
-#include "assets/AssetBytes.h"
 #include "assets/ByteStream.h"
 #include "assets/ImageCache.h"
-#include "assets/ImageDecoder.h"
 #include "assets/ModelCache.h"
 #include "assets/TinyGltf.h"
 
 namespace {
 
 using namespace qf;
+using Microsoft::WRL::ComPtr;
 
 constexpr int kGrid = 708;  // 2 x 708 x 708 = 1,002,528 triangles
-constexpr int kRuns = 3;
+constexpr int kRounds = 9;
 
-double bestMilliseconds(const std::function<void()>& run) {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
-    }
-    return best;
+double milliseconds(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-void report(const char* what, double ours, const char* library, double bare) {
-    std::printf("%-34s %9.1f ms   %-30s %9.1f ms   ratio %.2f\n", what, ours, library, bare,
-                ours / bare);
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Runs `ours` and `floor` alternately (which goes first alternates too) and prints both
+// medians, the median of the per-round ratios and the goal that ratio must stay within.
+void compare(const char* what, const std::function<void()>& ours, const char* floorName,
+             const std::function<void()>& floor, double goal) {
+    ours();  // warm the code, the file cache and the allocator
+    floor();
+    std::vector<double> oursTimes, floorTimes, ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        double o, f;
+        if (round % 2 == 0) {
+            o = milliseconds(ours);
+            f = milliseconds(floor);
+        } else {
+            f = milliseconds(floor);
+            o = milliseconds(ours);
+        }
+        oursTimes.push_back(o);
+        floorTimes.push_back(f);
+        ratios.push_back(o / f);
+    }
+    const double ratio = median(ratios);
+    std::printf("%-30s %8.1f ms | floor %-38s %8.1f ms | ratio %.2f, goal %.2f  %s\n", what,
+                median(oursTimes), floorName, median(floorTimes), ratio, goal,
+                ratio <= goal ? "met" : "MISSED");
+    std::fflush(stdout);
 }
 
 float height(int x, int y) { return 0.05f * std::sin(x * 0.05f) * std::cos(y * 0.07f); }
@@ -95,7 +128,7 @@ std::vector<uint8_t> gridGlb() {
     return glb.build();
 }
 
-std::vector<uint8_t> gradientPng() {
+std::vector<uint8_t> gradientRgba() {
     std::vector<uint8_t> rgba(size_t{4096} * 4096 * 4);
     for (size_t y = 0, i = 0; y < 4096; ++y) {
         for (size_t x = 0; x < 4096; ++x, i += 4) {
@@ -105,68 +138,119 @@ std::vector<uint8_t> gradientPng() {
             rgba[i + 3] = 255;
         }
     }
-    return test::encodeImage(4096, 4096, rgba);
+    return rgba;
+}
+
+// The file read as a plain program would: its size, one buffer, one read.
+std::vector<uint8_t> readWholeFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> bytes(static_cast<size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+bool parseObj(const std::vector<uint8_t>& bytes) {
+    ByteStream text(bytes);
+    tinyobj::attrib_t attributes;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string warning, error;
+    return tinyobj::LoadObj(&attributes, &shapes, &materials, &warning, &error, &text, nullptr,
+                            true, true);
+}
+
+bool loadGlb(const std::vector<uint8_t>& bytes) {
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model gltf;
+    std::string warning, error;
+    return loader.LoadBinaryFromMemory(&gltf, &error, &warning, bytes.data(),
+                                       static_cast<unsigned int>(bytes.size()));
+}
+
+// WIC's own decode of the first frame to 8-bit straight RGBA, into a buffer left as
+// allocated: the least any decoder through WIC can do.
+bool wicDecode(const std::vector<uint8_t>& bytes) {
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICFormatConverter> converter;
+    UINT width = 0, height = 0;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&factory))) ||
+        FAILED(factory->CreateStream(&stream)) ||
+        FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()),
+                                            static_cast<DWORD>(bytes.size()))) ||
+        FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr,
+                                                WICDecodeMetadataCacheOnLoad, &decoder)) ||
+        FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height)) ||
+        FAILED(factory->CreateFormatConverter(&converter)) ||
+        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppRGBA,
+                                     WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom))) {
+        return false;
+    }
+    const size_t size = size_t{width} * height * 4;
+    const std::unique_ptr<uint8_t[]> pixels(new uint8_t[size]);
+    return SUCCEEDED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(size), pixels.get()));
+}
+
+size_t importedTriangles(const std::filesystem::path& file) {
+    size_t triangles = 0;
+    for (const ModelPart& part : importModel(file)->parts) triangles += part.mesh->indices.size() / 3;
+    return triangles;
 }
 
 // Each timed import sees a file of a new version, so the cache never answers for it.
-std::function<void()> freshImport(const std::filesystem::path& file, size_t& triangles) {
-    return [&file, &triangles] {
+std::function<void()> freshImport(const std::filesystem::path& file) {
+    return [file] {
         test::shiftWriteTime(file, 10);
-        triangles = 0;
-        for (const ModelPart& part : importModel(file)->parts) triangles += part.mesh->indices.size() / 3;
+        importModel(file);
+    };
+}
+
+std::function<void()> freshImageLoad(const std::filesystem::path& file) {
+    return [file] {
+        test::shiftWriteTime(file, 10);
+        loadImageCached(file, true);
     };
 }
 
 }  // namespace
 
 int main() {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     test::TempFolder folder;
+    std::printf("median of %d alternating rounds; ratio = ours / floor\n", kRounds);
 
     const auto objFile = folder / "grid.obj";
     test::writeFile(objFile, gridObj());
-    const std::vector<uint8_t> objBytes = readAssetBytes(objFile);
-    std::printf("OBJ: %zu bytes, %d triangles\n", objBytes.size(), 2 * kGrid * kGrid);
-    size_t imported = 0;
-    bool parsed = false;
-    const double objImport = bestMilliseconds(freshImport(objFile, imported));
-    const double objParse = bestMilliseconds([&] {
-        ByteStream text(objBytes);
-        tinyobj::attrib_t attributes;
-        std::vector<tinyobj::shape_t> shapes;
-        std::vector<tinyobj::material_t> materials;
-        std::string warning, error;
-        parsed = tinyobj::LoadObj(&attributes, &shapes, &materials, &warning, &error, &text,
-                                  nullptr, true, true);
-    });
-    std::printf("imported %zu triangles; library parse %s\n", imported, parsed ? "ok" : "FAILED");
-    report("importModel (OBJ)", objImport, "tinyobj::LoadObj", objParse);
+    const std::vector<uint8_t> objBytes = readWholeFile(objFile);
+    std::printf("OBJ: %zu bytes, imports as %zu triangles, library parse %s\n", objBytes.size(),
+                importedTriangles(objFile), parseObj(objBytes) ? "ok" : "FAILED");
+    compare("importModel (OBJ)", freshImport(objFile), "tinyobj::LoadObj",
+            [&] { parseObj(objBytes); }, 1.15);
 
     const auto glbFile = folder / "grid.glb";
     test::writeFile(glbFile, gridGlb());
-    const std::vector<uint8_t> glbBytes = readAssetBytes(glbFile);
-    std::printf("GLB: %zu bytes, %d triangles\n", glbBytes.size(), 2 * kGrid * kGrid);
-    const double glbImport = bestMilliseconds(freshImport(glbFile, imported));
-    const double glbLoad = bestMilliseconds([&] {
-        tinygltf::TinyGLTF loader;
-        tinygltf::Model gltf;
-        std::string warning, error;
-        parsed = loader.LoadBinaryFromMemory(&gltf, &error, &warning, glbBytes.data(),
-                                             static_cast<unsigned int>(glbBytes.size()));
-    });
-    std::printf("imported %zu triangles; library load %s\n", imported, parsed ? "ok" : "FAILED");
-    report("importModel (GLB)", glbImport, "TinyGLTF::LoadBinaryFromMemory", glbLoad);
+    std::printf("GLB: %zu bytes, imports as %zu triangles, library load %s\n",
+                readWholeFile(glbFile).size(), importedTriangles(glbFile),
+                loadGlb(readWholeFile(glbFile)) ? "ok" : "FAILED");
+    compare("importModel (GLB)", freshImport(glbFile), "file read + TinyGLTF::LoadBinary",
+            [&] { loadGlb(readWholeFile(glbFile)); }, 1.10);
 
-    const auto pngFile = folder / "gradient.png";
-    test::writeFile(pngFile, gradientPng());
-    const std::vector<uint8_t> pngBytes = readAssetBytes(pngFile);
-    std::printf("PNG: %zu bytes, 4096 x 4096\n", pngBytes.size());
-    const double wic = bestMilliseconds([&] { decodeRgba8(pngBytes); });
-    const double cached = bestMilliseconds([&] {
-        test::shiftWriteTime(pngFile, 10);
-        loadImageCached(pngFile, true);
-    });
-    report("loadImageCached (PNG, sRGB)", cached, "WIC decode to RGBA8", wic);
-    report("decodeImage (PNG, sRGB)", bestMilliseconds([&] { decodeImage(pngBytes, "b", true); }),
-           "WIC decode to RGBA8", wic);
+    const std::vector<uint8_t> rgba = gradientRgba();
+    for (const auto format : {test::ImageFormat::Png, test::ImageFormat::Jpeg}) {
+        const bool png = format == test::ImageFormat::Png;
+        const auto file = folder / (png ? "gradient.png" : "gradient.jpg");
+        test::writeFile(file, test::encodeImage(4096, 4096, rgba, format));
+        const std::vector<uint8_t> bytes = readWholeFile(file);
+        std::printf("%s: %zu bytes, 4096 x 4096, WIC decode %s\n", png ? "PNG" : "JPEG",
+                    bytes.size(), wicDecode(bytes) ? "ok" : "FAILED");
+        compare(png ? "loadImageCached (PNG, sRGB)" : "loadImageCached (JPEG, sRGB)",
+                freshImageLoad(file), "WIC decode to RGBA8", [&] { wicDecode(bytes); }, 1.25);
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
     return 0;
 }
