@@ -36,7 +36,7 @@ using namespace qf;
 using Microsoft::WRL::ComPtr;
 
 constexpr int kGrid = 708;  // 2 x 708 x 708 = 1,002,528 triangles
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 
 double milliseconds(const std::function<void()>& run) {
     const auto start = std::chrono::steady_clock::now();
@@ -51,21 +51,32 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// What one side of a comparison runs: `prepare` untimed, then `run` timed.
+struct Timed {
+    std::function<void()> prepare;
+    std::function<void()> run;
+
+    double milliseconds() const {
+        if (prepare) prepare();
+        return ::milliseconds(run);
+    }
+};
+
 // Runs `ours` and `floor` alternately (which goes first alternates too) and prints both
 // medians, the median of the per-round ratios and the goal that ratio must stay within.
-void compare(const char* what, const std::function<void()>& ours, const char* floorName,
-             const std::function<void()>& floor, double goal) {
-    ours();  // warm the code, the file cache and the allocator
-    floor();
+void compare(const char* what, const Timed& ours, const char* floorName, const Timed& floor,
+             double goal) {
+    ours.milliseconds();  // warm the code, the file cache and the allocator
+    floor.milliseconds();
     std::vector<double> oursTimes, floorTimes, ratios;
     for (int round = 0; round < kRounds; ++round) {
         double o, f;
         if (round % 2 == 0) {
-            o = milliseconds(ours);
-            f = milliseconds(floor);
+            o = ours.milliseconds();
+            f = floor.milliseconds();
         } else {
-            f = milliseconds(floor);
-            o = milliseconds(ours);
+            f = floor.milliseconds();
+            o = ours.milliseconds();
         }
         oursTimes.push_back(o);
         floorTimes.push_back(f);
@@ -202,54 +213,61 @@ size_t importedTriangles(const std::filesystem::path& file) {
     return triangles;
 }
 
-// Each timed import sees a file of a new version, so the cache never answers for it.
-std::function<void()> freshImport(const std::filesystem::path& file) {
-    return [file] {
-        test::shiftWriteTime(file, 10);
-        importModel(file);
-    };
+// Each timed import sees a file of a new version, so the cache never answers for it; the
+// file's time is moved before the clock starts.
+Timed freshImport(const std::filesystem::path& file) {
+    return {[file] { test::shiftWriteTime(file, 10); }, [file] { importModel(file); }};
 }
 
-std::function<void()> freshImageLoad(const std::filesystem::path& file) {
-    return [file] {
-        test::shiftWriteTime(file, 10);
-        loadImageCached(file, true);
-    };
+Timed freshImageLoad(const std::filesystem::path& file) {
+    return {[file] { test::shiftWriteTime(file, 10); }, [file] { loadImageCached(file, true); }};
 }
+
+Timed bare(std::function<void()> run) { return {nullptr, std::move(run)}; }
 
 }  // namespace
 
-int main() {
+// With arguments, only the files named run: obj, glb, png, jpeg.
+int main(int argc, char** argv) {
+    const std::vector<std::string> only(argv + 1, argv + argc);
+    auto runs = [&](const char* name) {
+        return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
+    };
     const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     test::TempFolder folder;
     std::printf("median of %d alternating rounds; ratio = ours / floor\n", kRounds);
 
+    if (runs("obj")) {
     const auto objFile = folder / "grid.obj";
     test::writeFile(objFile, gridObj());
     const std::vector<uint8_t> objBytes = readWholeFile(objFile);
     std::printf("OBJ: %zu bytes, imports as %zu triangles, library parse %s\n", objBytes.size(),
                 importedTriangles(objFile), parseObj(objBytes) ? "ok" : "FAILED");
     compare("importModel (OBJ)", freshImport(objFile), "tinyobj::LoadObj",
-            [&] { parseObj(objBytes); }, 1.15);
+            bare([&] { parseObj(objBytes); }), 1.15);
+    }
 
+    if (runs("glb")) {
     const auto glbFile = folder / "grid.glb";
     test::writeFile(glbFile, gridGlb());
     std::printf("GLB: %zu bytes, imports as %zu triangles, library load %s\n",
                 readWholeFile(glbFile).size(), importedTriangles(glbFile),
                 loadGlb(readWholeFile(glbFile)) ? "ok" : "FAILED");
     compare("importModel (GLB)", freshImport(glbFile), "file read + TinyGLTF::LoadBinary",
-            [&] { loadGlb(readWholeFile(glbFile)); }, 1.10);
+            bare([&] { loadGlb(readWholeFile(glbFile)); }), 1.10);
+    }
 
     const std::vector<uint8_t> rgba = gradientRgba();
     for (const auto format : {test::ImageFormat::Png, test::ImageFormat::Jpeg}) {
         const bool png = format == test::ImageFormat::Png;
+        if (!runs(png ? "png" : "jpeg")) continue;
         const auto file = folder / (png ? "gradient.png" : "gradient.jpg");
         test::writeFile(file, test::encodeImage(4096, 4096, rgba, format));
         const std::vector<uint8_t> bytes = readWholeFile(file);
         std::printf("%s: %zu bytes, 4096 x 4096, WIC decode %s\n", png ? "PNG" : "JPEG",
                     bytes.size(), wicDecode(bytes) ? "ok" : "FAILED");
         compare(png ? "loadImageCached (PNG, sRGB)" : "loadImageCached (JPEG, sRGB)",
-                freshImageLoad(file), "WIC decode to RGBA8", [&] { wicDecode(bytes); }, 1.25);
+                freshImageLoad(file), "WIC decode to RGBA8", bare([&] { wicDecode(bytes); }), 1.25);
     }
     if (SUCCEEDED(com)) CoUninitialize();
     return 0;

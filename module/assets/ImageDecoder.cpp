@@ -4,8 +4,10 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <optional>
 #include <stdexcept>
 
+#include "assets/ParallelWork.h"
 #include "assets/RgbaImage.h"
 
 using Microsoft::WRL::ComPtr;
@@ -13,6 +15,8 @@ using Microsoft::WRL::ComPtr;
 namespace qf {
 
 namespace {
+
+constexpr uint64_t kPixelsWorthAThread = 1 << 18;
 
 void check(HRESULT result, const char* message) {
     if (FAILED(result)) throw std::runtime_error(message);
@@ -61,12 +65,7 @@ Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes) {
     UINT width = 0;
     UINT height = 0;
     check(frame->GetSize(&width, &height), "Cannot read texture dimensions");
-    if (width == 0 || height == 0 || uint64_t{width} * height > kMaxImagePixels) {
-        throw std::runtime_error("Texture exceeds 16 megapixels");
-    }
-    if (width > kMaxImageSide || height > kMaxImageSide) {
-        throw std::runtime_error("Texture is wider or taller than 16384 pixels");
-    }
+    checkImageSize({width, height});
 
     ComPtr<IWICFormatConverter> converter;
     check(factory->CreateFormatConverter(&converter), "Cannot create texture converter");
@@ -74,18 +73,38 @@ Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes) {
                                 WICBitmapDitherTypeNone, nullptr, 0.0,
                                 WICBitmapPaletteTypeCustom),
           "Cannot convert texture to RGBA");
-    Rgba8Pixels pixels{width, height, std::vector<uint8_t>(size_t{width} * height * 4)};
-    check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.rgba.size()),
-                                pixels.rgba.data()),
+    const size_t size = size_t{width} * height * 4;
+    // Every byte is written by the copy; filling them first would only cost time.
+    Rgba8Pixels pixels{width, height, std::unique_ptr<uint8_t[]>(new uint8_t[size])};
+    check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(size), pixels.rgba.get()),
           "Cannot copy texture pixels");
     return pixels;
 }
 
 std::shared_ptr<const Image> decodeImage(const std::vector<uint8_t>& bytes, const std::string& key,
                                          bool srgb) {
+    const std::optional<ImageSize> declared = checkImageContainer(bytes);
+    // The float pixels are four times the size of the decoded bytes; a large image gets its
+    // memory on another thread while the decoder runs.
+    auto image = std::make_shared<Image>();
+    std::optional<BackgroundWork> allocation;
+    if (declared && uint64_t{declared->width} * declared->height >= kPixelsWorthAThread) {
+        const size_t values = size_t{declared->width} * declared->height * 4;
+        allocation.emplace([&image, values] { image->rgba.resize(values); });
+    }
     const Rgba8Pixels pixels = decodeRgba8(bytes);
-    return imageFromRgba8(pixels.width, pixels.height, pixels.rgba,
-                          key + (srgb ? ":srgb" : ":linear"), srgb);
+    const size_t values = size_t{pixels.width} * pixels.height * 4;
+    if (allocation) allocation->wait();
+    image->width = pixels.width;
+    image->height = pixels.height;
+    image->key = key + (srgb ? ":srgb" : ":linear");
+    if (image->rgba.size() != values) image->rgba.assign(values, 0.0f);
+    convertRgba8(pixels.rgba.get(), values, image->rgba.data(), srgb);
+    return image;
+}
+
+std::string textureErrorMessage(const std::string& message, const std::string& file) {
+    return message + ": " + file;
 }
 
 }  // namespace qf

@@ -29,6 +29,19 @@ std::vector<uint8_t> encodeImage(uint32_t width, uint32_t height, const std::vec
 std::vector<uint8_t> solidRgba(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b,
                                uint8_t a = 255);
 
+// PNG files written byte by byte, for pixel formats and chunks the WIC encoder does not
+// write: the signature, then each chunk with its length and CRC.
+struct PngChunk {
+    std::string type;
+    std::vector<uint8_t> data;
+};
+std::vector<uint8_t> pngFile(const std::vector<PngChunk>& chunks);
+// The header chunk: size, bits per sample and colour type (0 gray, 2 RGB, 3 palette,
+// 4 gray and alpha, 6 RGBA).
+PngChunk pngHeader(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colourType);
+// The image data chunk: each row's bytes, unfiltered, in an uncompressed zlib stream.
+PngChunk pngRows(const std::vector<std::vector<uint8_t>>& rows);
+
 using qftest::errorOf;
 
 // The text with a few of its digits changed at random, and now and then one made a minus
@@ -36,5 +49,9 @@ using qftest::errorOf;
 std::string withChangedDigits(const std::string& text, uint32_t seed);
 
 std::string base64(const std::vector<uint8_t>& bytes);
+
+// The bytes with a few of them changed at random, and now and then the end cut off. Each
+// seed gives its own change.
+std::vector<uint8_t> withChangedBytes(const std::vector<uint8_t>& bytes, uint32_t seed);
 
 }  // namespace qf::test
