@@ -95,21 +95,20 @@ void GlbAccessorReader::readFloats(size_t index, float* out, int components) con
     for (int c = 0; c < components; ++c, at += componentSize_) out[c] = readFloat(at);
 }
 
-uint32_t GlbAccessorReader::readIndices(std::vector<uint32_t>& out) const {
+uint32_t GlbAccessorReader::readIndices(size_t first, size_t last, uint32_t* out) const {
     uint32_t largest = 0;
-    auto append = [&](auto type) {
+    auto copy = [&](auto type) {
         using T = decltype(type);
-        for (size_t i = 0; i < count_; ++i) {
-            const uint32_t index = load<T>(element(i));
-            largest = std::max(largest, index);
-            out.push_back(index);
+        for (size_t i = first; i < last; ++i) {
+            out[i] = load<T>(element(i));
+            largest = std::max(largest, out[i]);
         }
     };
     switch (componentType_) {
-        case kUnsignedByte: append(uint8_t{}); break;
-        case kUnsignedShort: append(uint16_t{}); break;
-        case kUnsignedInt: append(uint32_t{}); break;
-        default: out.insert(out.end(), count_, 0u); break;
+        case kUnsignedByte: copy(uint8_t{}); break;
+        case kUnsignedShort: copy(uint16_t{}); break;
+        case kUnsignedInt: copy(uint32_t{}); break;
+        default: std::fill(out + first, out + last, 0u); break;
     }
     return largest;
 }

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "assets/GlbLayout.h"
 
@@ -25,9 +24,9 @@ public:
     const uint8_t* element(size_t index) const { return first_ + index * stride_; }
     // The first `components` values of element `index` (at most the accessor's own count).
     void readFloats(size_t index, float* out, int components) const;
-    // Appends every element as an 8-, 16- or 32-bit unsigned index; other component types
-    // give 0. Returns the largest.
-    uint32_t readIndices(std::vector<uint32_t>& out) const;
+    // Elements [first, last) as 8-, 16- or 32-bit unsigned indices into out[first, last);
+    // other component types give 0. Returns the largest.
+    uint32_t readIndices(size_t first, size_t last, uint32_t* out) const;
 
 private:
     float readFloat(const uint8_t* at) const;

@@ -1,7 +1,9 @@
 #include "assets/GlbPrimitive.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -15,7 +17,7 @@ namespace {
 
 constexpr size_t kMaxGlbPrimitiveVertices = 3000000;
 constexpr size_t kMaxGlbPrimitiveIndices = 9000000;
-constexpr size_t kElementsWorthAThread = size_t{1} << 16;
+constexpr size_t kElementsPerRange = size_t{1} << 16;
 
 [[noreturn]] void fail(const char* message) { throw std::runtime_error(message); }
 
@@ -42,16 +44,14 @@ GlbAccessorReader reader(const GlbLayout& layout, int accessor, const GlbBufferB
     return GlbAccessorReader(layout, record, bytes);
 }
 
-// One vertex per position, with its normal and texture coordinate where the primitive has
-// them, built in one pass; floats stored as floats are copied.
+// Vertices [first, last): a position each, with its normal and texture coordinate where the
+// primitive has them; floats stored as floats are copied.
 void readVertices(const GlbAccessorReader& positions, const GlbAccessorReader* normals,
-                  const GlbAccessorReader* uvs, std::vector<Vertex>& vertices) {
-    const size_t count = positions.count();
-    vertices.reserve(count);
+                  const GlbAccessorReader* uvs, size_t first, size_t last, Vertex* vertices) {
     const bool copies = positions.holdsFloats() && (!normals || normals->holdsFloats()) &&
                         (!uvs || uvs->holdsFloats());
-    for (size_t i = 0; i < count; ++i) {
-        Vertex vertex{};
+    for (size_t i = first; i < last; ++i) {
+        Vertex& vertex = vertices[i];
         if (copies) {
             std::memcpy(vertex.position, positions.element(i), sizeof vertex.position);
             if (normals) std::memcpy(vertex.normal, normals->element(i), sizeof vertex.normal);
@@ -61,8 +61,14 @@ void readVertices(const GlbAccessorReader& positions, const GlbAccessorReader* n
             if (normals) normals->readFloats(i, vertex.normal, 3);
             if (uvs) uvs->readFloats(i, vertex.uv, 2);
         }
-        vertices.push_back(vertex);
     }
+}
+
+// Runs each of the tasks, at once when the work is large.
+void runTasks(const std::vector<std::function<void()>>& tasks, bool large) {
+    parallelFor(tasks.size(), large ? 1 : tasks.size(), [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) tasks[i]();
+    });
 }
 
 // Whether the layout already shows the primitive passing the checks that `part` makes
@@ -154,25 +160,28 @@ std::shared_ptr<Mesh> GlbPrimitives::readMesh(const GlbBufferBytes& buffers, int
         if (!indices->readable()) fail("GLB accessor is out of bounds");
     }
 
-    // Nothing can fail while reading: a large mesh reads its vertices and indices at once.
+    // Nothing can fail from here on, and a large mesh is made and read by several threads.
+    const size_t vertexCount = positions.count();
+    const bool large = vertexCount + count >= kElementsPerRange;
+    runTasks({[&] { mesh->vertices.resize(vertexCount); },
+              [&] { mesh->indices.resize(static_cast<size_t>(count)); }},
+             large);
+    parallelFor(vertexCount, kElementsPerRange, [&](size_t first, size_t last) {
+        readVertices(positions, normals ? &*normals : nullptr, uvs ? &*uvs : nullptr, first, last,
+                     mesh->vertices.data());
+    });
     uint32_t largest = 0;
-    const std::function<void()> reads[] = {
-        [&] {
-            readVertices(positions, normals ? &*normals : nullptr, uvs ? &*uvs : nullptr,
-                         mesh->vertices);
-        },
-        [&] {
-            mesh->indices.reserve(count);
-            if (indices) {
-                largest = indices->readIndices(mesh->indices);
-            } else {
-                for (uint32_t i = 0; i < count; ++i) mesh->indices.push_back(i);
-            }
-        },
-    };
-    const bool large = positions.count() + count >= kElementsWorthAThread;
-    parallelFor(std::size(reads), large ? 1 : std::size(reads), [&](size_t first, size_t last) {
-        for (size_t i = first; i < last; ++i) reads[i]();
+    std::mutex largestMutex;
+    parallelFor(static_cast<size_t>(count), kElementsPerRange, [&](size_t first, size_t last) {
+        uint32_t* out = mesh->indices.data();
+        uint32_t rangeLargest = 0;
+        if (indices) {
+            rangeLargest = indices->readIndices(first, last, out);
+        } else {
+            for (size_t i = first; i < last; ++i) out[i] = static_cast<uint32_t>(i);
+        }
+        std::lock_guard lock(largestMutex);
+        largest = std::max(largest, rangeLargest);
     });
     if (indices && count > 0 && largest >= mesh->vertices.size()) {
         fail("GLB vertex index is out of bounds");

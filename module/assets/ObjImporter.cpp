@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <tiny_obj_loader.h>
 
@@ -35,9 +36,10 @@ struct FaceGroup {
 };
 
 // Finds the vertex of a face corner (position, normal, texture coordinate) within its group,
-// or makes it: equal corners in one group share one vertex. Every vertex made from a
-// position is chained from that position, so a lookup compares the few vertices of one
-// position instead of hashing every corner.
+// or makes it: equal corners in one group share one vertex. The vertices made from a position
+// are chained from it, so a lookup compares the few vertices of one position instead of
+// hashing every corner; a position that a file names with very many normals or texture
+// coordinates has the rest of its vertices hashed, so no chain grows long.
 class ShapeVertices {
 public:
     explicit ShapeVertices(const tinyobj::attrib_t& attributes)
@@ -47,38 +49,64 @@ public:
 
     // A new shape starts with no vertices.
     void startShape() {
-        for (const Link& link : links_) head_[link.position] = kNone;
+        for (const Link& link : links_) head_[link.corner.position] = kNone;
         links_.clear();
+        overflow_.clear();
     }
 
     void addCorner(const tinyobj::index_t& corner, int group, FaceGroup& faces) {
         const int p = corner.vertex_index;
         if (p < 0 || static_cast<size_t>(p) >= head_.size()) fail("OBJ vertex index is out of range");
         Mesh& mesh = *faces.mesh;
-        for (uint32_t link = head_[p]; link != kNone; link = links_[link].next) {
+        const Corner key{group, p, corner.normal_index, corner.texcoord_index};
+        size_t chained = 0;
+        for (uint32_t link = head_[p]; link != kNone; link = links_[link].next, ++chained) {
             const Link& known = links_[link];
-            if (known.group == group && known.normal == corner.normal_index &&
-                known.uv == corner.texcoord_index) {
+            if (known.corner == key) {
                 mesh.indices.push_back(known.vertex);
+                return;
+            }
+        }
+        if (chained >= kLongestChain) {
+            if (const auto known = overflow_.find(key); known != overflow_.end()) {
+                mesh.indices.push_back(known->second);
                 return;
             }
         }
         const auto vertex = static_cast<uint32_t>(mesh.vertices.size());
         mesh.vertices.push_back(makeVertex(corner, faces));
-        links_.push_back({head_[p], group, corner.normal_index, corner.texcoord_index, vertex,
-                          static_cast<uint32_t>(p)});
-        head_[p] = static_cast<uint32_t>(links_.size() - 1);
+        if (chained < kLongestChain) {
+            links_.push_back({key, head_[p], vertex});
+            head_[p] = static_cast<uint32_t>(links_.size() - 1);
+        } else {
+            overflow_.emplace(key, vertex);
+        }
         mesh.indices.push_back(vertex);
     }
 
 private:
-    struct Link {
-        uint32_t next;
+    static constexpr size_t kLongestChain = 16;
+
+    struct Corner {
         int group;
+        int position;
         int normal;
         int uv;
+        bool operator==(const Corner&) const = default;
+    };
+    struct CornerHash {
+        size_t operator()(const Corner& c) const {
+            uint64_t h = static_cast<uint32_t>(c.group);
+            for (int value : {c.position, c.normal, c.uv}) {
+                h = (h ^ static_cast<uint32_t>(value)) * 0x9E3779B97F4A7C15ull;
+            }
+            return static_cast<size_t>(h ^ (h >> 32));
+        }
+    };
+    struct Link {
+        Corner corner;
+        uint32_t next;  // the position's previous link, or kNone
         uint32_t vertex;
-        uint32_t position;
     };
 
     Vertex makeVertex(const tinyobj::index_t& corner, FaceGroup& faces) const {
@@ -107,7 +135,8 @@ private:
 
     const tinyobj::attrib_t& attributes_;
     std::vector<uint32_t> head_;  // per position: its latest link, or kNone
-    std::vector<Link> links_;     // one per vertex of the shape
+    std::vector<Link> links_;     // the chained vertices of the shape
+    std::unordered_map<Corner, uint32_t, CornerHash> overflow_;  // the others
 };
 
 int faceMaterial(const tinyobj::mesh_t& faces, size_t face) {
@@ -118,8 +147,14 @@ int faceMaterial(const tinyobj::mesh_t& faces, size_t face) {
 std::map<int, FaceGroup> faceGroups(const tinyobj::mesh_t& faces, size_t positions,
                                     const std::string& keyPrefix, ModelBuild& build) {
     std::map<int, size_t> faceCounts;
+    int runMaterial = 0;
+    size_t* runCount = nullptr;  // faces come in runs of one material
     for (size_t face = 0; face < faces.num_face_vertices.size(); ++face) {
-        ++faceCounts[faceMaterial(faces, face)];
+        if (const int materialId = faceMaterial(faces, face); !runCount || materialId != runMaterial) {
+            runMaterial = materialId;
+            runCount = &faceCounts[materialId];
+        }
+        ++*runCount;
     }
     std::map<int, FaceGroup> groups;
     for (const auto& [materialId, count] : faceCounts) {

@@ -160,6 +160,29 @@ f 1 2 4
     EXPECT_EQ(secondA.vertices[0].position[0], 1.0f);
 }
 
+// One position named with forty normals: its vertices outgrow the chain kept per position,
+// and every corner named again still finds its vertex.
+TEST(ObjImport, FindsTheVerticesOfAPositionNamedWithManyNormals) {
+    TempFolder folder;
+    std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int n = 1; n <= 40; ++n) obj += "vn 0 " + std::to_string(n) + " 1\n";
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int n = 1; n <= 40; ++n) obj += "f 1//" + std::to_string(n) + " 2//1 3//1\n";
+    }
+    writeFile(folder / "many.obj", obj);
+    const auto model = importModel(folder / "many.obj");
+    ASSERT_EQ(model->parts.size(), 1u);
+    const Mesh& mesh = *model->parts[0].mesh;
+    EXPECT_EQ(mesh.vertices.size(), 42u);
+    ASSERT_EQ(mesh.indices.size(), 240u);
+    for (size_t corner = 0; corner < 120; ++corner) {
+        EXPECT_EQ(mesh.indices[corner + 120], mesh.indices[corner]) << corner;
+    }
+    for (int n = 1; n <= 40; ++n) {
+        EXPECT_EQ(mesh.vertices[mesh.indices[3 * (n - 1)]].normal[1], float(n));
+    }
+}
+
 TEST(ObjImport, MapsShininessAndRoughnessWithoutNaN) {
     struct Case {
         const char* values;
