@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,9 +12,14 @@ struct duk_hthread;
 
 namespace sim {
 
+class ExternalObjects;
+
 // The host's script engine: one Duktape heap for the life of the host, with the globals
-// that scripts sent by the module reach: `$` (`$.global`, `$.evalFile`), `File` and `app`
-// (`app.executeCommand`, `app.findMenuCommandId`). Errors carry `line` as the host's do.
+// that scripts sent by the module reach: `$` (`$.global`, `$.evalFile`, `$.fileName`),
+// `File`, `app` (`app.executeCommand`, `app.findMenuCommandId`) and `ExternalObject`
+// (external-object libraries, see ExternalObjects.h). Errors carry `line` as the host's do.
+// One global is the simulator's own, for the stand-in companion script's replies:
+// `SimulatedHost.runIdle()` makes the host run its idle hooks from inside a script.
 class ScriptEngine {
 public:
     struct Outcome {
@@ -33,6 +39,8 @@ public:
 
     // What `app.executeCommand(id)` does; by default nothing.
     std::function<void(AEGP_Command)> onExecuteCommand;
+    // What `SimulatedHost.runIdle()` does; by default nothing.
+    std::function<void()> onIdle;
     // What `app.findMenuCommandId(name)` answers; unknown names give 0.
     std::map<std::string, AEGP_Command> menuCommandIds;
     // Every file `$.evalFile` evaluated, as UTF-8 paths.
@@ -42,9 +50,11 @@ private:
     static int evalFile(duk_hthread* ctx);
     static int executeCommand(duk_hthread* ctx);
     static int findMenuCommandId(duk_hthread* ctx);
+    static int runIdle(duk_hthread* ctx);
     static ScriptEngine& self(duk_hthread* ctx);
 
     duk_hthread* heap_;
+    std::unique_ptr<ExternalObjects> externalObjects_;
     std::recursive_mutex mutex_;
     std::vector<std::string> evaluatedFiles_;
 };

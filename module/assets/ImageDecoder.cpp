@@ -41,9 +41,10 @@ private:
     HRESULT result_;
 };
 
-}  // namespace
-
-Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes) {
+// The first frame through WIC as 8-bit straight RGBA rows, into the memory that
+// `destination`(width, height) gives for them once the size is known and within the limits.
+void decodeFirstFrame(const std::vector<uint8_t>& bytes,
+                      const std::function<uint8_t*(uint32_t, uint32_t)>& destination) {
     ComForThisThread com;  // outlives every COM object below
 
     ComPtr<IWICImagingFactory> factory;
@@ -74,10 +75,19 @@ Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes) {
                                 WICBitmapPaletteTypeCustom),
           "Cannot convert texture to RGBA");
     const size_t size = size_t{width} * height * 4;
-    // Every byte is written by the copy; filling them first would only cost time.
-    Rgba8Pixels pixels{width, height, std::unique_ptr<uint8_t[]>(new uint8_t[size])};
-    check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(size), pixels.rgba.get()),
+    check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(size),
+                                destination(width, height)),
           "Cannot copy texture pixels");
+}
+
+}  // namespace
+
+Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes) {
+    Rgba8Pixels pixels;
+    decodeFirstFrame(bytes, [&](uint32_t width, uint32_t height) {
+        pixels = {width, height, std::vector<uint8_t>(size_t{width} * height * 4)};
+        return pixels.rgba.data();
+    });
     return pixels;
 }
 
@@ -92,14 +102,23 @@ std::shared_ptr<const Image> decodeImage(const std::vector<uint8_t>& bytes, cons
         const size_t values = size_t{declared->width} * declared->height * 4;
         allocation.emplace([&image, values] { image->rgba.resize(values); });
     }
-    const Rgba8Pixels pixels = decodeRgba8(bytes);
-    const size_t values = size_t{pixels.width} * pixels.height * 4;
+    // Every byte is written by the copy; filling them first would only cost time.
+    std::unique_ptr<uint8_t[]> rgba8;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    decodeFirstFrame(bytes, [&](uint32_t frameWidth, uint32_t frameHeight) {
+        width = frameWidth;
+        height = frameHeight;
+        rgba8.reset(new uint8_t[size_t{width} * height * 4]);
+        return rgba8.get();
+    });
+    const size_t values = size_t{width} * height * 4;
     if (allocation) allocation->wait();
-    image->width = pixels.width;
-    image->height = pixels.height;
+    image->width = width;
+    image->height = height;
     image->key = key + (srgb ? ":srgb" : ":linear");
     if (image->rgba.size() != values) image->rgba.assign(values, 0.0f);
-    convertRgba8(pixels.rgba.get(), values, image->rgba.data(), srgb);
+    convertRgba8(rgba8.get(), values, image->rgba.data(), srgb);
     return image;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ namespace qf {
 struct Rgba8Pixels {
     uint32_t width = 0;
     uint32_t height = 0;
-    std::unique_ptr<uint8_t[]> rgba;  // width * height * 4
+    std::vector<uint8_t> rgba;
 };
 Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes);
 

@@ -2,6 +2,8 @@ target_sources(quillform_core PRIVATE
     assets/AssetBytes.cpp
     assets/AssetFileStamp.cpp
     assets/AssetKey.cpp
+    assets/CopyVerifier.cpp
+    assets/DrivePathScan.cpp
     assets/GlbAccessorReader.cpp
     assets/GlbChecks.cpp
     assets/GlbFileAccess.cpp
@@ -20,6 +22,7 @@ target_sources(quillform_core PRIVATE
     assets/ObjImporter.cpp
     assets/ObjBudget.cpp
     assets/ParallelWork.cpp
+    assets/ProjectCollection.cpp
     assets/RgbaImage.cpp
     assets/TextEncoding.cpp
     assets/TinyGltfLibrary.cpp

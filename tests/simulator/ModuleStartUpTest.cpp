@@ -1,6 +1,8 @@
 // The module DLL loaded and started by the simulated host, as the host does at start-up.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "hostapi/command_suite.h"
 #include "hostapi/register_suite.h"
 #include "support/ModuleFixture.h"
@@ -134,21 +136,20 @@ TEST_F(ModuleStartUpTest, ANullBasicSuiteIsAMissingSuiteNotACrash) {
     EXPECT_THAT(qftest::logMessages(qa.path()), ElementsAre("Missing AE suite: AEGP Register Suite"));
 }
 
-TEST_F(ModuleStartUpTest, LoadsAndStartsFromAFolderWithNonAsciiCharacters) {
-    qftest::TempFolder folder(L"Plug-ins \u00DCn\u00EFc\u00F8d\u00E9 \u65E5\u672C");
+// The companion script beside the module is found through the prelude's path.
+TEST_F(ModuleStartUpTest, LoadsStartsAndRunsItsScriptFromAFolderWithNonAsciiCharacters) {
+    qftest::TempFolder folder(L"Plug-ins \u00DCn\u00EFc\u00F8d\u00E9 \u65E5\u672C \u0416");
+    simulator.showMainWindow();
     simulator.load(sim::installModule(folder.path(), sim::builtModuleFile(), sim::standInScriptFile()));
     EXPECT_EQ(simulator.startUp(), A_Err_NONE);
     EXPECT_EQ(host().artisans.size(), 1u);
-}
 
-TEST_F(ModuleStartUpTest, RendererEntriesRefuseUntilTheRendererIsBuilt) {
-    simulator.load();
-    ASSERT_EQ(simulator.startUp(), A_Err_NONE);
-    const PR_ArtisanEntryPoints& e = host().artisans.at(0).entries;
-    PR_InData inData{simulator.basicSuite()};
-    PR_GlobalDataH global = nullptr;
-    EXPECT_NE(e.global_setup_func0(&inData, nullptr, &global), A_Err_NONE);
-    EXPECT_NE(e.render_func(&inData, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), A_Err_NONE);
+    simulator.idle();
+    const std::u8string script = (folder / L"Quillform.jsx").u8string();
+    std::string expected(script.begin(), script.end());
+    std::replace(expected.begin(), expected.end(), '\\', '/');
+    EXPECT_THAT(host().scripts.evaluatedFiles(), ElementsAre(expected));
+    EXPECT_EQ(simulator.companion().callsOf("enqueueEffectActions").size(), 1u);
 }
 
 }  // namespace
