@@ -4,7 +4,8 @@
 //   - an OBJ of about a million triangles: importModel against tinyobjloader's parse;
 //   - a GLB of about a million triangles: importModel against reading the file plus
 //     tinygltf's load;
-//   - a 4096 x 4096 PNG and JPEG: loadImageCached against WIC's decode to 8-bit RGBA.
+//   - a 4096 x 4096 PNG and JPEG: loadImageCached against WIC's decode to 8-bit RGBA;
+//   - cache hits on a model that names its files many times against keying each file once.
 // Each import and its floor run alternately, several rounds, and the medians are compared, so
 // that load from other programs on the machine hits both alike.
 #include <objbase.h>
@@ -25,6 +26,7 @@
 
 #include "AssetTestSupport.h"
 #include "GlbBuilder.h"
+#include "assets/AssetKey.h"
 #include "assets/ByteStream.h"
 #include "assets/ImageCache.h"
 #include "assets/ModelCache.h"
@@ -227,7 +229,23 @@ Timed bare(std::function<void()> run) { return {nullptr, std::move(run)}; }
 
 }  // namespace
 
-// With arguments, only the files named run: obj, glb, png, jpeg.
+// An OBJ with two material libraries and three textures that eighteen of its parts use: 21
+// dependency entries for 6 files.
+std::filesystem::path texturedObj(const std::filesystem::path& folder) {
+    const auto texture = test::encodeImage(4, 4, test::solidRgba(4, 4, 1, 2, 3));
+    std::string obj = "mtllib a.mtl\nmtllib b.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int shape = 0; shape < 6; ++shape) {
+        obj += "o part" + std::to_string(shape) + "\n";
+        for (const char* material : {"t1", "t2", "t3"}) obj += std::string("usemtl ") + material + "\nf 1 2 3\n";
+    }
+    test::writeFile(folder / "a.mtl", std::string("newmtl t1\nmap_Kd t1.png\nnewmtl t2\nmap_Kd t2.png\n"));
+    test::writeFile(folder / "b.mtl", std::string("newmtl t3\nmap_Kd t3.png\n"));
+    for (const char* name : {"t1.png", "t2.png", "t3.png"}) test::writeFile(folder / name, texture);
+    test::writeFile(folder / "textured.obj", obj);
+    return folder / "textured.obj";
+}
+
+// With arguments, only the files named run: obj, glb, png, jpeg, hit.
 int main(int argc, char** argv) {
     const std::vector<std::string> only(argv + 1, argv + argc);
     auto runs = [&](const char* name) {
@@ -268,6 +286,26 @@ int main(int argc, char** argv) {
                     bytes.size(), wicDecode(bytes) ? "ok" : "FAILED");
         compare(png ? "loadImageCached (PNG, sRGB)" : "loadImageCached (JPEG, sRGB)",
                 freshImageLoad(file), "WIC decode to RGBA8", bare([&] { wicDecode(bytes); }), 1.25);
+    }
+    if (runs("hit")) {
+        const auto file = texturedObj(folder.path());
+        const auto model = importModel(file);
+        std::vector<std::filesystem::path> files;
+        for (const auto& dependency : model->dependencies) {
+            if (std::find(files.begin(), files.end(), dependency) == files.end()) files.push_back(dependency);
+        }
+        std::printf("cache hit: a model of %zu dependency entries for %zu files\n",
+                    model->dependencies.size(), files.size());
+        constexpr int kHits = 20;
+        compare("20 cache hits (OBJ)", bare([&] {
+                    for (int i = 0; i < kHits; ++i) importModel(file);
+                }),
+                "20 x makeAssetKey of each file", bare([&] {
+                    for (int i = 0; i < kHits; ++i) {
+                        for (const auto& dependency : files) makeAssetKey(dependency);
+                    }
+                }),
+                1.10);
     }
     if (SUCCEEDED(com)) CoUninitialize();
     return 0;
