@@ -21,25 +21,9 @@ namespace {
 
 using namespace qf;
 
-constexpr char kCube[] = R"(mtllib m.mtl
-v -1 -1 -1
-v 1 -1 -1
-v 1 1 -1
-v -1 1 -1
-v -1 -1 1
-v 1 -1 1
-v 1 1 1
-v -1 1 1
-vt 0 0
-vt 1 1
-vn 0 0 -1
-vn 0 0 1
-usemtl m
-f 1/1/1 4/2/1 3/1/1 2/2/1
-f 5/1/2 6/2/2 7/1/2 8/2/2
-f 1 2 6 5
-f 4//2 8//2 7//2 3//2
-)";
+// The cube with a material, texture coordinates and faces that lack some indices.
+const std::string kCube = std::string("mtllib m.mtl\n") + test::kQuadCube +
+                          "vt 0 0\nvt 1 1\nusemtl m\nf 1/1/1 2/2/2 3/1/3\nf 4 5 6 7 8\n";
 
 constexpr char kMtl[] = "newmtl m\nKd 1 0.5 0.25\nNs 20\nmap_Kd t.png\n";
 
@@ -53,18 +37,11 @@ struct Outcome {
 
 void attempt(const std::string& name, const std::function<void()>& load, Outcome& outcome) {
     const auto start = std::chrono::steady_clock::now();
-    try {
-        load();
-        ++outcome.imported;
-    } catch (const std::runtime_error& refusal) {
-        ++outcome.refused;
-        if (!test::isAssetMessage(refusal.what())) {
-            ++outcome.wrong;
-            std::printf("%s: not a user's message: %s\n", name.c_str(), refusal.what());
-        }
-    } catch (const std::exception& other) {
+    const test::LoadOutcome result = test::tryLoad(load);
+    ++(result.loaded ? outcome.imported : outcome.refused);
+    if (!result.problem.empty()) {
         ++outcome.wrong;
-        std::printf("%s: escaped: %s\n", name.c_str(), other.what());
+        std::printf("%s: %s\n", name.c_str(), result.problem.c_str());
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

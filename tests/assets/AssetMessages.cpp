@@ -1,6 +1,7 @@
 #include "AssetMessages.h"
 
 #include <set>
+#include <stdexcept>
 
 namespace qf::test {
 
@@ -95,6 +96,19 @@ bool isAssetMessage(const std::string& message) {
         if (startsWith(message, decoder + ": ")) return true;
     }
     return false;
+}
+
+LoadOutcome tryLoad(const std::function<void()>& load,
+                    const std::function<bool(const std::string&)>& expected) {
+    try {
+        load();
+        return {true, ""};
+    } catch (const std::runtime_error& refusal) {
+        if (expected(refusal.what())) return {false, ""};
+        return {false, std::string("not a user's message: ") + refusal.what()};
+    } catch (const std::exception& other) {
+        return {false, std::string("escaped: ") + other.what()};
+    }
 }
 
 }  // namespace qf::test

@@ -631,15 +631,9 @@ TEST_F(GlbImport, SurvivesRandomlyChangedNumbers) {
     for (uint32_t round = 0; round < 400; ++round) {
         const std::string changed = test::withChangedDigits(json, round);
         const auto file = write(GlbBuilder::container(changed, glb.bin));
-        try {
-            importModel(file);
-            ++imported;
-        } catch (const std::runtime_error& refusal) {
-            EXPECT_TRUE(test::isAssetMessage(refusal.what()))
-                << "round " << round << ": " << refusal.what() << "\n" << changed;
-        } catch (const std::exception& other) {
-            ADD_FAILURE() << "round " << round << ": " << other.what() << "\n" << changed;
-        }
+        const auto outcome = test::tryLoad([&] { importModel(file); });
+        imported += outcome.loaded;
+        EXPECT_EQ(outcome.problem, "") << "round " << round << "\n" << changed;
     }
     EXPECT_GT(imported, 0);
 }

@@ -205,14 +205,10 @@ TEST(DecodeImage, RefusesRandomlyChangedFilesWithADecoderMessage) {
     for (const auto& original : originals) {
         for (uint32_t round = 0; round < 300; ++round) {
             const auto changed = test::withChangedBytes(original, round);
-            try {
-                decodeImage(changed, "fuzz", true);
-                ++decoded;
-            } catch (const std::runtime_error& error) {
-                EXPECT_TRUE(test::isDecoderMessage(error.what())) << "round " << round << ": " << error.what();
-            } catch (const std::exception& other) {
-                ADD_FAILURE() << "round " << round << ": " << other.what();
-            }
+            const auto outcome =
+                test::tryLoad([&] { decodeImage(changed, "fuzz", true); }, test::isDecoderMessage);
+            decoded += outcome.loaded;
+            EXPECT_EQ(outcome.problem, "") << "round " << round;
         }
     }
     EXPECT_GT(decoded, 0);

@@ -16,29 +16,8 @@ using test::encodeImage;
 using test::errorOf;
 using test::solidRgba;
 using test::TempFolder;
+using test::kQuadCube;
 using test::writeFile;
-
-constexpr char kQuadCube[] = R"(v -1 -1 -1
-v 1 -1 -1
-v 1 1 -1
-v -1 1 -1
-v -1 -1 1
-v 1 -1 1
-v 1 1 1
-v -1 1 1
-vn 0 0 -1
-vn 0 0 1
-vn 0 -1 0
-vn 0 1 0
-vn -1 0 0
-vn 1 0 0
-f 1//1 4//1 3//1 2//1
-f 5//2 6//2 7//2 8//2
-f 1//3 2//3 6//3 5//3
-f 4//4 8//4 7//4 3//4
-f 1//5 5//5 8//5 4//5
-f 2//6 3//6 7//6 6//6
-)";
 
 std::filesystem::path resolved(const std::filesystem::path& path) {
     return std::filesystem::weakly_canonical(path);
@@ -368,14 +347,9 @@ TEST(ObjImport, SurvivesRandomlyChangedNumbers) {
     for (uint32_t round = 0; round < 300; ++round) {
         const auto file = folder / ("changed" + std::to_string(round) + ".obj");
         writeFile(file, test::withChangedDigits(obj, round));
-        try {
-            importModel(file);
-            ++imported;
-        } catch (const std::runtime_error& refusal) {
-            EXPECT_TRUE(test::isAssetMessage(refusal.what())) << "round " << round << ": " << refusal.what();
-        } catch (const std::exception& other) {
-            ADD_FAILURE() << "round " << round << ": " << other.what();
-        }
+        const auto outcome = test::tryLoad([&] { importModel(file); });
+        imported += outcome.loaded;
+        EXPECT_EQ(outcome.problem, "") << "round " << round;
     }
     EXPECT_GT(imported, 0);
 }
