@@ -50,12 +50,18 @@ void drawMainPass(FrameRenderer& renderer, const RenderFrame& frame, const Frame
     context->PSSetShaderResources(1, 1, &shadowView);
     renderer.uploadState(state);
 
+    // Progress counts draw items, every 32nd before its run is drawn, as if drawn one by one.
+    constexpr size_t progressStep = 32;
     const auto total = static_cast<unsigned>(drawList.size() + 1);
-    for (size_t k = 0; k < drawList.size(); ++k) {
-        if (k % 32 == 0 && frame.progress) frame.progress(static_cast<unsigned>(k), total);
-        const DrawItem& item = drawList[k];
-        context->OMSetDepthStencilState(item.transparent ? pipeline.transparentDepth.Get() : pipeline.depth.Get(), 0);
-        renderer.drawInstances(item);
+    for (const DrawRun& run : drawRuns(drawList)) {
+        const size_t end = run.firstItem + run.itemCount;
+        for (size_t k = (run.firstItem + progressStep - 1) / progressStep * progressStep; frame.progress && k < end;
+             k += progressStep) {
+            frame.progress(static_cast<unsigned>(k), total);
+        }
+        const bool transparentRun = drawList[run.firstItem].transparent != 0;
+        context->OMSetDepthStencilState(transparentRun ? pipeline.transparentDepth.Get() : pipeline.depth.Get(), 0);
+        renderer.drawRun(drawList, run);
     }
     context->OMSetRenderTargets(0, nullptr, nullptr);
 }
@@ -101,10 +107,11 @@ std::vector<float> renderFrame(const RenderFrame& frame, bool warp, RenderStats*
     const DepthRange range = depthRange(list.sceneBox, list.drawnParts, frame.view);
     const LightCounts counts = setupLights(frame.lights, list.sceneBox, list.drawnParts, frame.quality, state);
 
+    renderer->uploadInstances(list.items);
     renderer->bindSharedPipeline();
     const ComPtr<ID3D11ShaderResourceView> shadowView =
         renderShadowMaps(*renderer, list.items, counts.shadowFaces, state, frame.progress);
-    const FrameTargets targets = createFrameTargets(*renderer, frame.width, frame.height, samples);
+    const FrameTargets& targets = keptFrameTargets(*renderer, frame.width, frame.height, samples);
     state.viewProjection = frameViewProjection(frame, range);
     drawMainPass(*renderer, frame, targets, shadowView.Get(), list.items, state);
     std::vector<float> pixels = readFrame(*renderer, targets);

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "assets/Image.h"
 #include "render/D3DCheck.h"
 #include "render/D3DFaultInjection.h"
 #include "render/DrawItem.h"
+#include "render/DrawRuns.h"
+#include "render/KeptTargets.h"
 
 namespace qf {
 
@@ -92,9 +95,20 @@ public:
     Microsoft::WRL::ComPtr<ID3D11ShaderResourceView> createArtworkTexture(const Image& image);
     const TextureEntry& getArtworkTexture(const Image& image, std::string& textureKey);
     const MeshBuffers& createMeshBuffers(const DrawItem& item);
+    // Writes the records of every item, in order, into the instance buffer with one mapping.
+    // The buffer grows to the smallest power of two that holds them and never shrinks.
+    void uploadInstances(std::span<const DrawItem> items);
+    // One instanced call for a run of the uploaded items, with the mesh, texture and sampler
+    // of its first item.
+    void drawRun(std::span<const DrawItem> items, const DrawRun& run);
+    // Uploads one item's records and draws them.
     void drawInstances(const DrawItem& item);
-    // Holds each cache to its byte budget, least recently used first.
+    // Holds each cache to its byte budget, least recently used first, and what is kept of the
+    // frames' targets to keptTargetBudget.
     void trimCaches();
+    // The last frame's targets and shadow maps; released by trimCaches when too large and
+    // with the renderer.
+    KeptTargets& keptTargets() { return keptTargets_; }
 
     // Runs one labelled Direct3D call (returning an HRESULT) and throws through checkHResult
     // when it fails. Tests can make it fail on purpose (ScopedD3DFailure).
@@ -122,6 +136,7 @@ private:
     uint64_t frameCounter_ = 0;
     uint64_t meshBytes_ = 0;
     uint64_t textureBytes_ = 0;
+    KeptTargets keptTargets_;
 };
 
 }  // namespace qf

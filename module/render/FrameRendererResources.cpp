@@ -1,6 +1,6 @@
 // The renderer's GPU resources that outlive a frame: artwork textures and mesh buffers,
 // keyed by content, the growing instance buffer, and the trimming of both caches.
-#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -96,13 +96,10 @@ const MeshBuffers& FrameRenderer::createMeshBuffers(const DrawItem& item) {
     return meshCache_.emplace(mesh.key, std::move(buffers)).first->second;
 }
 
-void FrameRenderer::drawInstances(const DrawItem& item) {
-    if (item.instances.empty()) return;
-    ID3D11DeviceContext* context = context_.Get();
-    ID3D11SamplerState* sampler = item.artwork ? pipeline_.artworkSampler.Get() : pipeline_.sampler.Get();
-    context->PSSetSamplers(0, 1, &sampler);
-
-    const size_t count = item.instances.size();
+void FrameRenderer::uploadInstances(std::span<const DrawItem> items) {
+    size_t count = 0;
+    for (const DrawItem& item : items) count += item.instances.size();
+    if (count == 0) return;
     if (count > instanceCapacity_) {
         instanceBuffer_.Reset();
         instanceCapacity_ = 0;
@@ -115,12 +112,23 @@ void FrameRenderer::drawInstances(const DrawItem& item) {
         call("Instance buffer", [&] { return device_->CreateBuffer(&desc, nullptr, &instanceBuffer_); });
         instanceCapacity_ = capacity;
     }
+    ID3D11DeviceContext* context = context_.Get();
     D3D11_MAPPED_SUBRESOURCE mapped{};
     call("Map instances",
          [&] { return context->Map(instanceBuffer_.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped); });
-    std::memcpy(mapped.pData, item.instances.data(), count * sizeof(InstanceRecord));
+    auto* records = static_cast<InstanceRecord*>(mapped.pData);
+    for (const DrawItem& item : items) {
+        records = std::copy(item.instances.begin(), item.instances.end(), records);
+    }
     context->Unmap(instanceBuffer_.Get(), 0);
+}
 
+void FrameRenderer::drawRun(std::span<const DrawItem> items, const DrawRun& run) {
+    if (run.instanceCount == 0) return;
+    const DrawItem& item = items[run.firstItem];
+    ID3D11DeviceContext* context = context_.Get();
+    ID3D11SamplerState* sampler = item.artwork ? pipeline_.artworkSampler.Get() : pipeline_.sampler.Get();
+    context->PSSetSamplers(0, 1, &sampler);
     const MeshBuffers& buffers = createMeshBuffers(item);
     ID3D11Buffer* vertexBuffers[] = {buffers.vertexBuffer.Get(), instanceBuffer_.Get()};
     const UINT strides[] = {sizeof(Vertex), sizeof(InstanceRecord)};
@@ -129,12 +137,19 @@ void FrameRenderer::drawInstances(const DrawItem& item) {
     context->IASetIndexBuffer(buffers.indexBuffer.Get(), DXGI_FORMAT_R32_UINT, 0);
     ID3D11ShaderResourceView* view = item.textureView.Get();
     context->PSSetShaderResources(0, 1, &view);
-    context->DrawIndexedInstanced(buffers.indexCount, static_cast<UINT>(count), 0, 0, 0);
+    context->DrawIndexedInstanced(buffers.indexCount, run.instanceCount, 0, 0, run.firstInstance);
+}
+
+void FrameRenderer::drawInstances(const DrawItem& item) {
+    const std::span<const DrawItem> one(&item, 1);
+    uploadInstances(one);
+    for (const DrawRun& run : drawRuns(one)) drawRun(one, run);
 }
 
 void FrameRenderer::trimCaches() {
     trimToBudget(meshCache_, meshBytes_, gpuCacheBudget);
     trimToBudget(textureCache_, textureBytes_, gpuCacheBudget);
+    keptTargets_.trimTo(keptTargetBudget);
 }
 
 }  // namespace qf

@@ -3,6 +3,7 @@ target_sources(quillform_core PRIVATE
     render/D3DCheck.cpp
     render/D3DFaultInjection.cpp
     render/DrawList.cpp
+    render/DrawRuns.cpp
     render/FrameCamera.cpp
     render/FramePass.cpp
     render/FrameRenderer.cpp
@@ -11,6 +12,7 @@ target_sources(quillform_core PRIVATE
     render/FrameTargets.cpp
     render/ImageContentKey.cpp
     render/InstanceRecord.cpp
+    render/KeptTargets.cpp
     render/LightSetup.cpp
     render/Matrix4.cpp
     render/PipelineDescs.cpp
