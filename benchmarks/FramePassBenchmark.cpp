@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -36,7 +37,8 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t width = 1280, height = 720;
 constexpr int quality = 2;
 constexpr double frameGoal = 1.05;        // the frame pass against its bare frame
-constexpr double translucentGoal = 1.10;  // translucent 10,000 against opaque 10,000
+int rounds = 11;                          // per row; the first argument sets another number
+constexpr double translucentGoal = 1.10;  // translucent 10,000 against opaque 10,000, both frame passes
 
 qf::Matrix4 rotation(float aboutX, float aboutY) {
     qf::Matrix4 x, y;
@@ -293,22 +295,36 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Times each contender once per round, taking turns so that all see the same state of the
-// machine, and gives each one's median in milliseconds.
-std::vector<double> raceMedians(const std::vector<std::function<void()>>& contenders, int rounds) {
-    std::vector<std::vector<double>> times(contenders.size());
+struct RaceResult {
+    double firstMs = 0;   // median
+    double secondMs = 0;  // median
+    double ratio = 0;     // median of each round's first / second
+};
+
+// Times two contenders in turns, once each per round, the order swapped every round so that
+// neither always follows the other. Each round's ratio compares two frames drawn moments apart,
+// so that a change of load between rounds cancels out; the ratios' median is the figure.
+RaceResult race(const std::function<void()>& first, const std::function<void()>& second) {
+    auto milliseconds = [](const std::function<void()>& draw) {
+        const auto start = Clock::now();
+        draw();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    std::vector<double> firstTimes, secondTimes, ratios;
     for (int round = 0; round < rounds; ++round) {
-        for (size_t i = 0; i < contenders.size(); ++i) {
-            // Every other round runs them in reverse, so that none always follows the same one.
-            const size_t k = round % 2 == 0 ? i : contenders.size() - 1 - i;
-            const auto start = Clock::now();
-            contenders[k]();
-            times[k].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        double a = 0, b = 0;
+        if (round % 2 == 0) {
+            a = milliseconds(first);
+            b = milliseconds(second);
+        } else {
+            b = milliseconds(second);
+            a = milliseconds(first);
         }
+        firstTimes.push_back(a);
+        secondTimes.push_back(b);
+        ratios.push_back(a / b);
     }
-    std::vector<double> medians;
-    for (const auto& t : times) medians.push_back(median(t));
-    return medians;
+    return {median(firstTimes), median(secondTimes), median(ratios)};
 }
 
 float largestDifference(const std::vector<float>& a, const std::vector<float>& b) {
@@ -321,45 +337,47 @@ float largestDifference(const std::vector<float>& a, const std::vector<float>& b
 struct Shape {
     const char* name;
     std::function<qf::RenderFrame()> make;
-    int rounds;
 };
 
-struct RowResult {
-    double passMs = 0;
-    double bareMs = 0;
-};
 
-RowResult runRow(const Shape& shape, const qf::RenderFrame& frame, const std::function<void()>& alsoTime,
-                 double* alsoMs) {
+// One row: the frame pass and its bare frame, taking turns.
+void runRow(const Shape& shape) {
     const bool warp = false;
+    const qf::RenderFrame frame = shape.make();
     qf::RenderStats stats;
     std::vector<float> passPixels;
     auto pass = [&] { passPixels = qf::renderScene(frame, warp, &stats); };
     pass();  // uploads the meshes and textures and makes the renderer
     BareFrame bare(*qf::acquireRenderer(stats.usedWarp != 0), frame);
     bare.draw();
-    std::vector<std::function<void()>> contenders = {pass, [&] { bare.draw(); }};
-    if (alsoTime) contenders.push_back(alsoTime);
-    const std::vector<double> medians = raceMedians(contenders, shape.rounds);
-    RowResult row{medians[0], medians[1]};
-    if (alsoMs) *alsoMs = medians[2];
-
-    const double ratio = row.passMs / row.bareMs;
-    std::printf("%-22s %10.1f %8u %10.1f %8u %7.3f %6.2f %5s\n", shape.name, row.passMs, stats.drawItems, row.bareMs,
-                bare.drawCalls(), ratio, frameGoal, ratio <= frameGoal ? "yes" : "NO");
+    const RaceResult result = race(pass, [&] { bare.draw(); });
+    std::printf("%-22s %10.1f %8u %10.1f %8u %7.3f %6.2f %5s\n", shape.name, result.firstMs, stats.drawItems,
+                result.secondMs, bare.drawCalls(), result.ratio, frameGoal, result.ratio <= frameGoal ? "yes" : "NO");
     const float difference = largestDifference(passPixels, bare.pixels());
     std::printf("%-22s (%u parts, %u shadow faces, %u samples%s; bare: %u faces, %u samples; pixels %s)\n", "",
                 stats.drawnParts, stats.shadowFaces, stats.samples, stats.usedWarp ? ", on WARP" : "",
                 bare.shadowFaces(), bare.samples(),
                 difference == 0 ? "identical" : ("differ by up to " + std::to_string(difference)).c_str());
-    return row;
+}
+
+// Two shapes' frame passes taking turns.
+void compareShapes(const Shape& shape, const Shape& against, double goal) {
+    const qf::RenderFrame frame = shape.make(), otherFrame = against.make();
+    auto pass = [&] { qf::renderScene(frame, false); };
+    auto otherPass = [&] { qf::renderScene(otherFrame, false); };
+    pass();
+    otherPass();
+    const RaceResult result = race(pass, otherPass);
+    std::printf("%s %.1f ms against %s %.1f ms: ratio %.3f, goal %.2f, met %s\n", shape.name, result.firstMs,
+                against.name, result.secondMs, result.ratio, goal, result.ratio <= goal ? "yes" : "NO");
 }
 
 }  // namespace
 
-int main() {
-    std::printf("Frame pass benchmark: %ux%u, quality %d, %s; medians of alternating rounds\n", width, height,
-                quality, qf::rendererName(false).c_str());
+int main(int argc, char** argv) {
+    if (argc > 1) rounds = std::max(1, std::atoi(argv[1]));
+    std::printf("Frame pass benchmark: %ux%u, quality %d, %s; median ratios of %d alternating rounds\n", width, height,
+                quality, qf::rendererName(false).c_str(), rounds);
     std::printf("%-22s %10s %8s %10s %8s %7s %6s %5s\n", "shape", "frame ms", "batches", "bare ms", "draws", "ratio",
                 "goal", "met");
 
@@ -370,26 +388,18 @@ int main() {
     }();
     const std::shared_ptr<qf::Image> sixteenMegapixels = patternImage(4096, 1000);
 
-    const Shape opaqueThousand{"opaque 1,000", [] { return cubeFrame(1000); }, 11};
-    const Shape opaqueTenThousand{"opaque 10,000", [] { return cubeFrame(10000); }, 7};
-    const Shape translucentTenThousand{"translucent 10,000", [] { return cubeFrame(10000, 0.7f); }, 7};
-    const Shape hundredTextures{"100 textures", [&] { return texturedFrame(1000, hundred); }, 9};
-    const Shape oneLargeTexture{"one 16 MP texture", [&] { return texturedFrame(1000, {sixteenMegapixels}); }, 9};
-    const Shape pointLight{"point light, 6 faces", [] { return pointLightFrame(1000); }, 9};
+    const Shape opaqueThousand{"opaque 1,000", [] { return cubeFrame(1000); }};
+    const Shape opaqueTenThousand{"opaque 10,000", [] { return cubeFrame(10000); }};
+    const Shape translucentTenThousand{"translucent 10,000", [] { return cubeFrame(10000, 0.7f); }};
+    const Shape hundredTextures{"100 textures", [&] { return texturedFrame(1000, hundred); }};
+    const Shape oneLargeTexture{"one 16 MP texture", [&] { return texturedFrame(1000, {sixteenMegapixels}); }};
+    const Shape pointLight{"point light, 6 faces", [] { return pointLightFrame(1000); }};
 
-    runRow(opaqueThousand, opaqueThousand.make(), nullptr, nullptr);
-    const qf::RenderFrame opaque = opaqueTenThousand.make();
-    runRow(opaqueTenThousand, opaque, nullptr, nullptr);
-    // The opaque frame takes turns with the translucent one, so that their ratio is fair too.
-    double opaqueMs = 0;
-    const RowResult translucent = runRow(translucentTenThousand, translucentTenThousand.make(),
-                                         [&] { qf::renderScene(opaque, false); }, &opaqueMs);
-    for (const Shape* shape : {&hundredTextures, &oneLargeTexture, &pointLight}) runRow(*shape, shape->make(), nullptr, nullptr);
-
-    const double translucentRatio = translucent.passMs / opaqueMs;
-    std::printf("\ntranslucent 10,000 %.1f ms against opaque 10,000 %.1f ms in the same rounds: ratio %.3f, goal %.2f, "
-                "met %s\n",
-                translucent.passMs, opaqueMs, translucentRatio, translucentGoal,
-                translucentRatio <= translucentGoal ? "yes" : "NO");
+    for (const Shape* shape :
+         {&opaqueThousand, &opaqueTenThousand, &translucentTenThousand, &hundredTextures, &oneLargeTexture, &pointLight}) {
+        runRow(*shape);
+    }
+    std::printf("\n");
+    compareShapes(translucentTenThousand, opaqueTenThousand, translucentGoal);
     return 0;
 }
