@@ -29,6 +29,10 @@ void CompanionScript::setThrow(const std::string& function, const std::string& m
         literal(message) + "};");
 }
 
+void CompanionScript::setReplyFunction(const std::string& function, const std::string& source) {
+    run(std::string(kState) + ".replies[" + literal(function) + "]=(" + source + ");");
+}
+
 void CompanionScript::clearReplies() { run(std::string(kState) + ".replies={};"); }
 
 std::vector<CompanionScript::Call> CompanionScript::calls() const {
@@ -52,5 +56,9 @@ std::vector<CompanionScript::Call> CompanionScript::callsOf(const std::string& f
 void CompanionScript::clearCalls() { run(std::string(kState) + ".calls=[];"); }
 
 int CompanionScript::loads() const { return std::stoi(run(std::string(kState) + ".loads")); }
+
+int CompanionScript::runQueuedAuthoring() const {
+    return std::stoi(run(std::string(kState) + ".runQueued()"));
+}
 
 }  // namespace sim

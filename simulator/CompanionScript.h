@@ -22,12 +22,19 @@ public:
 
     void setReply(const std::string& function, const std::string& reply);
     void setThrow(const std::string& function, const std::string& message);
+    // The reply is the value of a script function (given as its source text) called with the
+    // call's arguments, so a test can make the script act while the module waits for it.
+    void setReplyFunction(const std::string& function, const std::string& source);
     void clearReplies();
 
     std::vector<Call> calls() const;
     std::vector<Call> callsOf(const std::string& function) const;
     void clearCalls();
     int loads() const;  // how often the file was evaluated
+
+    // Runs the script texts queued through Quillform.enqueueAuthoring, in order, as the
+    // script would later; their calls are recorded like any other. Returns how many ran.
+    int runQueuedAuthoring() const;
 
     // Runs test set-up script text; throws std::runtime_error on a script error.
     std::string run(const std::string& script) const;
