@@ -4,7 +4,8 @@
 // read-back) and nothing else. The bare frame makes its targets, shadow slices and instance
 // buffer once, uploads the instances once per frame and draws each run of alike neighbours in
 // the draw list as one instanced call. The two are timed alternately over several rounds, on
-// the same device and under the same load, and compared by their medians.
+// the same device and under the same load, and compared by the median of their per-round
+// ratios.
 #include <d3d11.h>
 #include <wrl/client.h>
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "render/DrawList.h"
+#include "render/DrawRuns.h"
 #include "render/FrameCamera.h"
 #include "render/FramePass.h"
 #include "render/FrameTargets.h"
@@ -28,6 +30,7 @@
 #include "render/PipelineDescs.h"
 #include "render/PrimitiveMeshes.h"
 #include "render/RendererSlots.h"
+#include "render/ShadowMaps.h"
 
 namespace {
 
@@ -125,8 +128,7 @@ qf::RenderFrame pointLightFrame(int count) {
     return frame;
 }
 
-// Neighbouring draw items that one instanced call can draw: same mesh, texture, sampler and
-// depth state, their records next to each other in the instance buffer.
+// One instanced call of the bare frame: a run of the draw list with its own mesh buffers.
 struct BareRun {
     qf::MeshBuffers mesh;
     ComPtr<ID3D11ShaderResourceView> texture;
@@ -136,11 +138,6 @@ struct BareRun {
     UINT instances = 0;
 };
 
-bool drawnTogether(const qf::DrawItem& a, const qf::DrawItem& b) {
-    return a.mesh->key == b.mesh->key && a.textureView.Get() == b.textureView.Get() && a.artwork == b.artwork &&
-           a.transparent == b.transparent;
-}
-
 // The frame's draw list drawn with nothing but the Direct3D calls a frame cannot do without.
 // Everything that does not change between frames is made once.
 class BareFrame {
@@ -148,19 +145,13 @@ public:
     BareFrame(qf::FrameRenderer& renderer, const qf::RenderFrame& frame) : renderer_(renderer) {
         std::lock_guard lock(renderer.frameLock());
         const qf::DrawList list = qf::buildDrawList(frame, renderer);
-        for (size_t i = 0; i < list.items.size(); ++i) {
-            const qf::DrawItem& item = list.items[i];
-            if (i == 0 || !drawnTogether(list.items[i - 1], item)) {
-                BareRun run;
-                run.mesh = renderer.createMeshBuffers(item);
-                run.texture = item.textureView;
-                run.artwork = item.artwork != 0;
-                run.transparent = item.transparent != 0;
-                run.firstInstance = static_cast<UINT>(records_.size());
-                runs_.push_back(run);
-            }
+        for (const qf::DrawItem& item : list.items) {
             records_.insert(records_.end(), item.instances.begin(), item.instances.end());
-            runs_.back().instances += static_cast<UINT>(item.instances.size());
+        }
+        for (const qf::DrawRun& run : qf::drawRuns(list.items)) {
+            const qf::DrawItem& first = list.items[run.firstItem];
+            runs_.push_back({renderer.createMeshBuffers(first), first.textureView, first.artwork != 0,
+                             first.transparent != 0, run.firstInstance, run.instanceCount});
         }
         const qf::LightCounts counts = qf::setupLights(frame.lights, list.sceneBox, list.drawnParts, quality, state_);
         const qf::DepthRange range = qf::depthRange(list.sceneBox, list.drawnParts, frame.view);
@@ -169,7 +160,10 @@ public:
         state_.ambient = {frame.ambient[0], frame.ambient[1], frame.ambient[2], 1};
         samples_ = qf::frameSampleCount(renderer, quality, width, height);
         targets_ = qf::createFrameTargets(renderer, width, height, samples_);
-        createShadowMaps(static_cast<UINT>(state_.countQuality[2]), counts.shadowFaces);
+        if (counts.shadowFaces > 0) {
+            shadow_ = qf::createShadowTargets(renderer, static_cast<uint32_t>(state_.countQuality[2]),
+                                              counts.shadowFaces);
+        }
 
         D3D11_BUFFER_DESC desc{};
         desc.ByteWidth = static_cast<UINT>(records_.size() * sizeof(qf::InstanceRecord));
@@ -180,9 +174,9 @@ public:
         renderer.context()->ClearState();
     }
 
-    uint32_t drawCalls() const { return static_cast<uint32_t>(runs_.size() * (shadowDepth_.size() + 1)); }
+    uint32_t drawCalls() const { return static_cast<uint32_t>(runs_.size() * (shadow_.faces + 1)); }
     uint32_t samples() const { return samples_; }
-    uint32_t shadowFaces() const { return static_cast<uint32_t>(shadowDepth_.size()); }
+    uint32_t shadowFaces() const { return shadow_.faces; }
     const std::vector<float>& pixels() const { return pixels_; }
 
     void draw() {
@@ -201,11 +195,11 @@ public:
         context->RSSetState(pipeline.shadowRasterizer.Get());
         context->PSSetShader(pipeline.shadowShader.Get(), nullptr, 0);
         context->OMSetDepthStencilState(pipeline.depth.Get(), 0);
-        for (size_t face = 0; face < shadowDepth_.size(); ++face) {
+        for (size_t face = 0; face < shadow_.faces; ++face) {
             state_.viewProjection = state_.shadowMatrices[face];
             renderer_.uploadState(state_);
-            context->ClearDepthStencilView(shadowDepth_[face].Get(), D3D11_CLEAR_DEPTH, 1.0f, 0);
-            context->OMSetRenderTargets(0, nullptr, shadowDepth_[face].Get());
+            context->ClearDepthStencilView(shadow_.depthViews[face].Get(), D3D11_CLEAR_DEPTH, 1.0f, 0);
+            context->OMSetRenderTargets(0, nullptr, shadow_.depthViews[face].Get());
             for (const BareRun& run : runs_) drawRun(run);
         }
 
@@ -219,7 +213,7 @@ public:
         context->RSSetViewports(1, &viewport);
         context->RSSetState(pipeline.rasterizer.Get());
         context->PSSetShader(pipeline.pixelShader.Get(), nullptr, 0);
-        ID3D11ShaderResourceView* shadow = shadowView_.Get();
+        ID3D11ShaderResourceView* shadow = shadow_.view.Get();
         context->PSSetShaderResources(1, 1, &shadow);
         state_.viewProjection = mainViewProjection_;
         renderer_.uploadState(state_);
@@ -249,34 +243,6 @@ private:
         context->DrawIndexedInstanced(run.mesh.indexCount, run.instances, 0, 0, run.firstInstance);
     }
 
-    void createShadowMaps(UINT size, uint32_t faces) {
-        if (faces == 0) return;
-        ID3D11Device* device = renderer_.device();
-        D3D11_TEXTURE2D_DESC desc = qf::textureDesc(size, size, DXGI_FORMAT_R32_TYPELESS,
-                                                    D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_DEPTH_STENCIL);
-        desc.ArraySize = faces;
-        ComPtr<ID3D11Texture2D> texture;
-        renderer_.call("Bench shadow maps", [&] { return device->CreateTexture2D(&desc, nullptr, &texture); });
-        D3D11_SHADER_RESOURCE_VIEW_DESC view{};
-        view.Format = DXGI_FORMAT_R32_FLOAT;
-        view.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2DARRAY;
-        view.Texture2DArray.MipLevels = 1;
-        view.Texture2DArray.ArraySize = faces;
-        renderer_.call("Bench shadow view",
-                       [&] { return device->CreateShaderResourceView(texture.Get(), &view, &shadowView_); });
-        shadowDepth_.resize(faces);
-        for (uint32_t face = 0; face < faces; ++face) {
-            D3D11_DEPTH_STENCIL_VIEW_DESC depth{};
-            depth.Format = DXGI_FORMAT_D32_FLOAT;
-            depth.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2DARRAY;
-            depth.Texture2DArray.FirstArraySlice = face;
-            depth.Texture2DArray.ArraySize = 1;
-            renderer_.call("Bench shadow depth", [&] {
-                return device->CreateDepthStencilView(texture.Get(), &depth, &shadowDepth_[face]);
-            });
-        }
-    }
-
     qf::FrameRenderer& renderer_;
     std::vector<BareRun> runs_;
     std::vector<qf::InstanceRecord> records_;
@@ -284,8 +250,7 @@ private:
     qf::Matrix4 mainViewProjection_;
     uint32_t samples_ = 1;
     qf::FrameTargets targets_;
-    ComPtr<ID3D11ShaderResourceView> shadowView_;
-    std::vector<ComPtr<ID3D11DepthStencilView>> shadowDepth_;
+    qf::ShadowTargets shadow_;
     ComPtr<ID3D11Buffer> instances_;
     std::vector<float> pixels_;
 };

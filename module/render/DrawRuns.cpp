@@ -1,5 +1,7 @@
 #include "render/DrawRuns.h"
 
+#include <algorithm>
+
 namespace qf {
 
 namespace {
@@ -23,6 +25,28 @@ std::vector<DrawRun> drawRuns(std::span<const DrawItem> items) {
         instances += static_cast<uint32_t>(items[i].instances.size());
     }
     return runs;
+}
+
+size_t recordCount(std::span<const DrawItem> items) {
+    size_t count = 0;
+    for (const DrawItem& item : items) count += item.instances.size();
+    return count;
+}
+
+InstanceRecord* copyRecords(std::span<const DrawItem> items, size_t skip, size_t count, InstanceRecord* out) {
+    for (const DrawItem& item : items) {
+        if (count == 0) break;
+        const size_t records = item.instances.size();
+        if (skip >= records) {
+            skip -= records;
+            continue;
+        }
+        const size_t taken = std::min(records - skip, count);
+        out = std::copy_n(item.instances.begin() + static_cast<ptrdiff_t>(skip), taken, out);
+        skip = 0;
+        count -= taken;
+    }
+    return out;
 }
 
 }  // namespace qf

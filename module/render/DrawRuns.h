@@ -23,4 +23,11 @@ struct DrawRun {
 // The runs of a draw list, in order; each item lies in exactly one.
 std::vector<DrawRun> drawRuns(std::span<const DrawItem> items);
 
+// The number of records of the items.
+size_t recordCount(std::span<const DrawItem> items);
+
+// Copies up to `count` records of the items, counted across them from `skip`, to `out`, in
+// order; returns the end of what was copied.
+InstanceRecord* copyRecords(std::span<const DrawItem> items, size_t skip, size_t count, InstanceRecord* out);
+
 }  // namespace qf

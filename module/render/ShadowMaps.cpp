@@ -6,8 +6,6 @@ namespace qf {
 
 using Microsoft::WRL::ComPtr;
 
-namespace {
-
 ShadowTargets createShadowTargets(FrameRenderer& renderer, uint32_t size, uint32_t faces) {
     ID3D11Device* device = renderer.device();
     ShadowTargets targets;
@@ -40,6 +38,8 @@ ShadowTargets createShadowTargets(FrameRenderer& renderer, uint32_t size, uint32
     }
     return targets;
 }
+
+namespace {
 
 // The renderer's kept slices, made again only when the size or the number of faces differs.
 const ShadowTargets& keptShadowTargets(FrameRenderer& renderer, uint32_t size, uint32_t faces) {

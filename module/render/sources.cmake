@@ -7,6 +7,7 @@ target_sources(quillform_core PRIVATE
     render/FrameCamera.cpp
     render/FramePass.cpp
     render/FrameRenderer.cpp
+    render/FrameRendererInstances.cpp
     render/FrameRendererResources.cpp
     render/FrameSamples.cpp
     render/FrameTargets.cpp

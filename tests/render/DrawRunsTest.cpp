@@ -64,6 +64,30 @@ TEST(DrawRuns, NeighboursDrawnAlikeShareOneRun) {
     EXPECT_EQ(runsOf(f), split);
 }
 
+// Records are counted across the items, as they lie in the instance buffer.
+TEST(DrawRuns, RecordsCopiedFromAnywhereInTheList) {
+    std::vector<qf::DrawItem> items(3);
+    float number = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].instances.resize(i == 1 ? 1 : 2 + i);  // 2, 1 and 4 records
+        for (qf::InstanceRecord& record : items[i].instances) record.color[0] = number++;
+    }
+    EXPECT_EQ(qf::recordCount(items), 7u);
+    struct Case {
+        size_t skip, count;
+        std::vector<float> copied;
+    };
+    const Case cases[] = {{0, 7, {0, 1, 2, 3, 4, 5, 6}}, {2, 3, {2, 3, 4}}, {1, 2, {1, 2}},
+                          {3, 9, {3, 4, 5, 6}},          {7, 1, {}},         {0, 0, {}}};
+    for (const Case& c : cases) {
+        std::vector<qf::InstanceRecord> out(8);
+        const qf::InstanceRecord* end = qf::copyRecords(items, c.skip, c.count, out.data());
+        std::vector<float> copied;
+        for (const qf::InstanceRecord* record = out.data(); record != end; ++record) copied.push_back(record->color[0]);
+        EXPECT_EQ(copied, c.copied) << "skip " << c.skip << " count " << c.count;
+    }
+}
+
 // Meshes are known by their keys and textures by their pixels, not by the objects holding them.
 TEST(DrawRuns, MeshesOfEqualKeysAndImagesOfEqualPixelsDrawTogether) {
     const auto plane = qf::primitiveMesh("plane", 24, 12);
@@ -116,6 +140,27 @@ TEST(DrawRuns, CrossingTranslucentPlanesBlendInOrderInOneCall) {
                 EXPECT_NEAR(got[channel], c.expected[channel], 1e-6) << "x " << x << " channel " << channel;
             }
         }
+    }
+}
+
+// More records than one upload holds: the list goes up run by run, a run too large for one
+// upload in pieces. The first and the last record of the large run are the visible ones.
+TEST(DrawRuns, ListTooLargeForOneUploadIsDrawnWhole) {
+    qf::RenderFrame f = frame(16, 16);
+    const qf::ModelPart outside = flat({-1000, 8, 0}, 1, {1, 1, 1, 1});
+    f.objects.assign(qf::maxInstancesPerUpload + 1, outside);
+    f.objects.front() = flat({4, 8, 0}, 4, {1, 0, 0, 1});
+    f.objects.back() = flat({12, 8, 0}, 4, {0, 1, 0, 1});
+    f.objects.push_back(flat({12, 8, -1}, 4, {0, 0, 1, 0.5f}));
+    qf::RenderStats stats;
+    const auto pixels = qf::renderScene(f, hardware, &stats);
+    EXPECT_EQ(stats.drawnParts, qf::maxInstancesPerUpload + 2);
+    EXPECT_EQ(stats.drawItems, 2u);
+    const std::array<float, 4> red{1, 0, 0, 1}, blueOverGreen{0, 0.5f, 0.5f, 1};
+    const auto first = scene::pixel(pixels, f, 4, 8), last = scene::pixel(pixels, f, 12, 8);
+    for (int channel = 0; channel < 4; ++channel) {
+        EXPECT_NEAR(first[channel], red[channel], 1e-6) << "channel " << channel;
+        EXPECT_NEAR(last[channel], blueOverGreen[channel], 1e-6) << "channel " << channel;
     }
 }
 
