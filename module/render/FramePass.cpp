@@ -33,6 +33,16 @@ private:
     FrameRenderer& renderer_;
 };
 
+// Progress counts draw items as though each were drawn on its own: every 32nd, reported before
+// the run that holds it is drawn.
+void reportProgress(const RenderFrame& frame, const DrawRun& run, unsigned total) {
+    if (!frame.progress) return;
+    constexpr size_t step = 32;
+    for (size_t k = (run.firstItem + step - 1) / step * step; k < run.firstItem + run.itemCount; k += step) {
+        frame.progress(static_cast<unsigned>(k), total);
+    }
+}
+
 void drawMainPass(FrameRenderer& renderer, const RenderFrame& frame, const FrameTargets& targets,
                   ID3D11ShaderResourceView* shadowView, const std::vector<DrawItem>& drawList, ShaderState& state) {
     ID3D11DeviceContext* context = renderer.context();
@@ -50,15 +60,9 @@ void drawMainPass(FrameRenderer& renderer, const RenderFrame& frame, const Frame
     context->PSSetShaderResources(1, 1, &shadowView);
     renderer.uploadState(state);
 
-    // Progress counts draw items, every 32nd before its run is drawn, as if drawn one by one.
-    constexpr size_t progressStep = 32;
     const auto total = static_cast<unsigned>(drawList.size() + 1);
     for (const DrawRun& run : drawRuns(drawList)) {
-        const size_t end = run.firstItem + run.itemCount;
-        for (size_t k = (run.firstItem + progressStep - 1) / progressStep * progressStep; frame.progress && k < end;
-             k += progressStep) {
-            frame.progress(static_cast<unsigned>(k), total);
-        }
+        reportProgress(frame, run, total);
         const bool transparentRun = drawList[run.firstItem].transparent != 0;
         context->OMSetDepthStencilState(transparentRun ? pipeline.transparentDepth.Get() : pipeline.depth.Get(), 0);
         renderer.drawRun(drawList, run);
