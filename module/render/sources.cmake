@@ -5,6 +5,7 @@ target_sources(quillform_core PRIVATE
     render/DrawList.cpp
     render/DrawRuns.cpp
     render/FrameCamera.cpp
+    render/FrameProgress.cpp
     render/FramePass.cpp
     render/FrameRenderer.cpp
     render/FrameRendererInstances.cpp
@@ -21,6 +22,7 @@ target_sources(quillform_core PRIVATE
     render/PrimitiveGeometry.cpp
     render/PrimitiveMeshes.cpp
     render/ProcessExit.cpp
+    render/RendererSettings.cpp
     render/RendererSlots.cpp
     render/ShaderCompiler.cpp
     render/ShaderSource.cpp
