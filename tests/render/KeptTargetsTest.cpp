@@ -73,17 +73,19 @@ TEST(KeptTargets, FrameAfterAChangeOfSizeSamplesOrFacesDrawsAsAFreshOne) {
         {"no faces", 32, 20, 1, unshadowed, 1, 0},
         {"one face again", 32, 20, 1, parallel, 1, 1},
     };
-    forgetKeptTargets(hardware);
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.change);
-        const qf::RenderFrame f = shadowedScene(step.width, step.height, step.quality, {step.light});
-        qf::RenderStats stats;
-        const auto afterPrevious = qf::renderScene(f, hardware, &stats);
-        EXPECT_EQ(stats.usedWarp, 0);
-        EXPECT_EQ(stats.samples, step.samples);
-        EXPECT_EQ(stats.shadowFaces, step.shadowFaces);
-        forgetKeptTargets(hardware);
-        EXPECT_EQ(afterPrevious, qf::renderScene(f, hardware));
+    for (bool driver : {hardware, scene::warp}) {
+        forgetKeptTargets(driver);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << qf::rendererName(driver) << ", " << step.change);
+            const qf::RenderFrame f = shadowedScene(step.width, step.height, step.quality, {step.light});
+            qf::RenderStats stats;
+            const auto afterPrevious = qf::renderScene(f, driver, &stats);
+            EXPECT_EQ(stats.usedWarp, driver ? 1 : 0);
+            EXPECT_EQ(stats.samples, step.samples);
+            EXPECT_EQ(stats.shadowFaces, step.shadowFaces);
+            forgetKeptTargets(driver);
+            EXPECT_EQ(afterPrevious, qf::renderScene(f, driver));
+        }
     }
 }
 
