@@ -236,9 +236,12 @@ std::filesystem::path texturedObj(const std::filesystem::path& folder) {
     std::string obj = "mtllib a.mtl\nmtllib b.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n";
     for (int shape = 0; shape < 6; ++shape) {
         obj += "o part" + std::to_string(shape) + "\n";
-        for (const char* material : {"t1", "t2", "t3"}) obj += std::string("usemtl ") + material + "\nf 1 2 3\n";
+        for (const char* material : {"t1", "t2", "t3"}) {
+            obj += std::string("usemtl ") + material + "\nf 1 2 3\n";
+        }
     }
-    test::writeFile(folder / "a.mtl", std::string("newmtl t1\nmap_Kd t1.png\nnewmtl t2\nmap_Kd t2.png\n"));
+    test::writeFile(folder / "a.mtl",
+                    std::string("newmtl t1\nmap_Kd t1.png\nnewmtl t2\nmap_Kd t2.png\n"));
     test::writeFile(folder / "b.mtl", std::string("newmtl t3\nmap_Kd t3.png\n"));
     for (const char* name : {"t1.png", "t2.png", "t3.png"}) test::writeFile(folder / name, texture);
     test::writeFile(folder / "textured.obj", obj);
@@ -292,7 +295,9 @@ int main(int argc, char** argv) {
         const auto model = importModel(file);
         std::vector<std::filesystem::path> files;
         for (const auto& dependency : model->dependencies) {
-            if (std::find(files.begin(), files.end(), dependency) == files.end()) files.push_back(dependency);
+            if (std::find(files.begin(), files.end(), dependency) == files.end()) {
+                files.push_back(dependency);
+            }
         }
         std::printf("cache hit: a model of %zu dependency entries for %zu files\n",
                     model->dependencies.size(), files.size());

@@ -106,7 +106,8 @@ void checkObjBudget(const std::vector<uint8_t>& objText) {
         total.positions += counts.positions;
     });
     if (total.polygonWork > kMaxObjPolygonWork) {
-        throw std::runtime_error("OBJ polygons are too large to triangulate. Export triangles or quads");
+        throw std::runtime_error(
+            "OBJ polygons are too large to triangulate. Export triangles or quads");
     }
     if (total.triangles > kMaxObjTriangles) {
         throw std::runtime_error("OBJ model exceeds 12 million triangles");

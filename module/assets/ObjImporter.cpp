@@ -143,19 +143,25 @@ int faceMaterial(const tinyobj::mesh_t& faces, size_t face) {
     return face < faces.material_ids.size() ? faces.material_ids[face] : -1;
 }
 
+// Calls run(material id, first, last) for each stretch [first, last) of the shape's faces that
+// share one material, in file order: faces come in such runs, so a group is looked up per run.
+template <class Run>
+void forEachMaterialRun(const tinyobj::mesh_t& faces, Run&& run) {
+    const size_t count = faces.num_face_vertices.size();
+    for (size_t first = 0, last = 0; first < count; first = last) {
+        const int materialId = faceMaterial(faces, first);
+        for (last = first + 1; last < count && faceMaterial(faces, last) == materialId;) ++last;
+        run(materialId, first, last);
+    }
+}
+
 // The shape's face groups in ascending material id, each mesh with room for its corners.
 std::map<int, FaceGroup> faceGroups(const tinyobj::mesh_t& faces, size_t positions,
                                     const std::string& keyPrefix, ModelBuild& build) {
     std::map<int, size_t> faceCounts;
-    int runMaterial = 0;
-    size_t* runCount = nullptr;  // faces come in runs of one material
-    for (size_t face = 0; face < faces.num_face_vertices.size(); ++face) {
-        if (const int materialId = faceMaterial(faces, face); !runCount || materialId != runMaterial) {
-            runMaterial = materialId;
-            runCount = &faceCounts[materialId];
-        }
-        ++*runCount;
-    }
+    forEachMaterialRun(faces, [&](int materialId, size_t first, size_t last) {
+        faceCounts[materialId] += last - first;
+    });
     std::map<int, FaceGroup> groups;
     for (const auto& [materialId, count] : faceCounts) {
         FaceGroup& group = groups[materialId];
@@ -170,7 +176,8 @@ float clampToUnit(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0
 
 // The base-colour texture of each material, resolved and loaded once per import however
 // many groups use it.
-using MaterialTextures = std::map<int, std::pair<std::filesystem::path, std::shared_ptr<const Image>>>;
+using MaterialTextures =
+    std::map<int, std::pair<std::filesystem::path, std::shared_ptr<const Image>>>;
 
 void applyMaterial(const tinyobj::material_t& material, int materialId,
                    const std::filesystem::path& objFolder, const MtlReader& reader,
@@ -235,20 +242,18 @@ ModelBuild importObjModel(const std::filesystem::path& objPath, const std::strin
             faceGroups(faces, attributes.vertices.size() / 3,
                        assetKey + ":" + std::to_string(shapeIndex) + ":", build);
         vertices.startShape();
-        size_t corner = 0;
-        int groupId = 0;
-        FaceGroup* group = nullptr;
-        for (size_t face = 0; face < faces.num_face_vertices.size(); ++face) {
-            if (faces.num_face_vertices[face] != 3 || corner + 3 > faces.indices.size()) {
-                fail("OBJ contains a face that could not be triangulated");
+        forEachMaterialRun(faces, [&](int materialId, size_t first, size_t last) {
+            FaceGroup& group = groups[materialId];
+            for (size_t face = first; face < last; ++face) {
+                // Every face before this one had three corners.
+                if (faces.num_face_vertices[face] != 3 || 3 * face + 3 > faces.indices.size()) {
+                    fail("OBJ contains a face that could not be triangulated");
+                }
+                for (size_t corner = 3 * face; corner < 3 * face + 3; ++corner) {
+                    vertices.addCorner(faces.indices[corner], materialId, group);
+                }
             }
-            // Faces come in runs of one material.
-            if (const int materialId = faceMaterial(faces, face); !group || materialId != groupId) {
-                groupId = materialId;
-                group = &groups[materialId];
-            }
-            for (int k = 0; k < 3; ++k) vertices.addCorner(faces.indices[corner++], groupId, *group);
-        }
+        });
         for (auto& [materialId, group] : groups) {
             if (group.missingNormal) {
                 for (Vertex& vertex : group.mesh->vertices) std::fill_n(vertex.normal, 3, 0.0f);

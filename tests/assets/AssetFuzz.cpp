@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
         attempt("obj " + tag, [&] { importModel(obj); }, outcome);
 
         const auto numbers = folder / ("n" + tag + ".glb");
-        test::writeFile(numbers, test::GlbBuilder::container(test::withChangedDigits(json, seed), glb.bin));
+        test::writeFile(numbers,
+                        test::GlbBuilder::container(test::withChangedDigits(json, seed), glb.bin));
         attempt("glb numbers " + tag, [&] { importModel(numbers); }, outcome);
         const auto bytes = folder / ("b" + tag + ".glb");
         test::writeFile(bytes, test::withChangedBytes(glbBytes, seed));

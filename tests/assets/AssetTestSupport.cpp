@@ -209,7 +209,8 @@ PngChunk pngRows(const std::vector<std::vector<uint8_t>>& rows) {
     size_t at = 0;
     do {  // stored blocks of at most 65535 bytes, the last one marked final
         const size_t length = std::min<size_t>(65535, raw.size() - at);
-        const auto lengthLow = static_cast<uint8_t>(length), lengthHigh = static_cast<uint8_t>(length >> 8);
+        const auto lengthLow = static_cast<uint8_t>(length);
+        const auto lengthHigh = static_cast<uint8_t>(length >> 8);
         data.data.insert(data.data.end(), {uint8_t(at + length == raw.size() ? 1 : 0), lengthLow,
                                            lengthHigh, uint8_t(~lengthLow), uint8_t(~lengthHigh)});
         data.data.insert(data.data.end(), raw.begin() + at, raw.begin() + at + length);
