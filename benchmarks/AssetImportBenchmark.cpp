@@ -182,8 +182,8 @@ bool loadGlb(const std::vector<uint8_t>& bytes) {
 }
 
 // WIC's own decode of the first frame to 8-bit straight RGBA, into a buffer left as
-// allocated: the least any decoder through WIC can do.
-bool wicDecode(const std::vector<uint8_t>& bytes) {
+// allocated: the least any decoder through WIC can do. Empty when WIC refuses the bytes.
+std::unique_ptr<uint8_t[]> wicDecode(const std::vector<uint8_t>& bytes) {
     ComPtr<IWICImagingFactory> factory;
     ComPtr<IWICStream> stream;
     ComPtr<IWICBitmapDecoder> decoder;
@@ -202,11 +202,14 @@ bool wicDecode(const std::vector<uint8_t>& bytes) {
         FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppRGBA,
                                      WICBitmapDitherTypeNone, nullptr, 0.0,
                                      WICBitmapPaletteTypeCustom))) {
-        return false;
+        return nullptr;
     }
     const size_t size = size_t{width} * height * 4;
-    const std::unique_ptr<uint8_t[]> pixels(new uint8_t[size]);
-    return SUCCEEDED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(size), pixels.get()));
+    std::unique_ptr<uint8_t[]> pixels(new uint8_t[size]);
+    if (FAILED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(size), pixels.get()))) {
+        return nullptr;
+    }
+    return pixels;
 }
 
 size_t importedTriangles(const std::filesystem::path& file) {
@@ -221,8 +224,19 @@ Timed freshImport(const std::filesystem::path& file) {
     return {[file] { test::shiftWriteTime(file, 10); }, [file] { importModel(file); }};
 }
 
+// The image is kept until the next round's preparation: letting it go is not loading it.
 Timed freshImageLoad(const std::filesystem::path& file) {
-    return {[file] { test::shiftWriteTime(file, 10); }, [file] { loadImageCached(file, true); }};
+    auto held = std::make_shared<std::shared_ptr<const Image>>();
+    return {[file, held] {
+                held->reset();
+                test::shiftWriteTime(file, 10);
+            },
+            [file, held] { *held = loadImageCached(file, true); }};
+}
+
+Timed wicDecodeOf(const std::vector<uint8_t>& bytes) {
+    auto held = std::make_shared<std::unique_ptr<uint8_t[]>>();
+    return {[held] { held->reset(); }, [&bytes, held] { *held = wicDecode(bytes); }};
 }
 
 Timed bare(std::function<void()> run) { return {nullptr, std::move(run)}; }
@@ -288,7 +302,7 @@ int main(int argc, char** argv) {
         std::printf("%s: %zu bytes, 4096 x 4096, WIC decode %s\n", png ? "PNG" : "JPEG",
                     bytes.size(), wicDecode(bytes) ? "ok" : "FAILED");
         compare(png ? "loadImageCached (PNG, sRGB)" : "loadImageCached (JPEG, sRGB)",
-                freshImageLoad(file), "WIC decode to RGBA8", bare([&] { wicDecode(bytes); }), 1.25);
+                freshImageLoad(file), "WIC decode to RGBA8", wicDecodeOf(bytes), 1.25);
     }
     if (runs("hit")) {
         const auto file = texturedObj(folder.path());

@@ -15,8 +15,9 @@ namespace qf {
 
 namespace {
 
-// Callbacks submitted to the pool, each run as often as it was submitted. Destroying the
-// object waits until every submitted run has returned, so no callback outlives what it uses.
+// Callbacks submitted to the pool, each run as often as it was submitted unless cancelled.
+// Destroying the object waits until every submitted run has returned, so no callback outlives
+// what it uses.
 class PoolRuns {
 public:
     explicit PoolRuns(std::function<void()> run) : run_(std::move(run)) {
@@ -24,7 +25,7 @@ public:
         work_ = CreateThreadpoolWork(&PoolRuns::callback, this, nullptr);
 #endif
     }
-    ~PoolRuns() { waitAll(); }
+    ~PoolRuns() { waitAll(false); }
     PoolRuns(const PoolRuns&) = delete;
     PoolRuns& operator=(const PoolRuns&) = delete;
 
@@ -43,10 +44,12 @@ public:
         }
     }
 
-    void waitAll() {
+    // Waits for the runs that started; with `cancelPending` those that have not started yet
+    // never will.
+    void waitAll(bool cancelPending) {
 #ifdef _WIN32
         if (work_) {
-            WaitForThreadpoolWorkCallbacks(work_, FALSE);
+            WaitForThreadpoolWorkCallbacks(work_, cancelPending ? TRUE : FALSE);
             CloseThreadpoolWork(work_);
             work_ = nullptr;
         }
@@ -92,6 +95,8 @@ void parallelFor(size_t count, size_t grain, const std::function<void(size_t, si
         PoolRuns runs(runRanges);
         for (size_t helper = 1; helper < ranges; ++helper) runs.submit();
         runRanges();
+        // Every range is taken: a run that has not started would find nothing left.
+        runs.waitAll(true);
     }
     for (const auto& failure : failures) {
         if (failure) std::rethrow_exception(failure);
@@ -118,10 +123,10 @@ BackgroundWork::BackgroundWork(std::function<void()> work)
     pending_->runs.submit();
 }
 
-BackgroundWork::~BackgroundWork() { pending_->runs.waitAll(); }
+BackgroundWork::~BackgroundWork() { pending_->runs.waitAll(false); }
 
 void BackgroundWork::wait() {
-    pending_->runs.waitAll();
+    pending_->runs.waitAll(false);
     if (pending_->failure) std::rethrow_exception(std::exchange(pending_->failure, nullptr));
 }
 
