@@ -9,6 +9,8 @@
 #include "hostapi/register_suite.h"
 #include "hostapi/render_queue_suite.h"
 #include "simulator/FaultPlan.h"
+#include "simulator/drawbot/DrawingState.h"
+#include "simulator/effects/EffectHost.h"
 #include "simulator/MemoryState.h"
 #include "simulator/ScriptEngine.h"
 #include "simulator/SuiteRegistry.h"
@@ -31,6 +33,12 @@ struct CommandHookRegistration {
     AEGP_Command command;
     AEGP_CommandHook hook;
     AEGP_CommandRefcon refcon;
+};
+
+// A plug-in id given out to code that is not the general plug-in (the effects).
+struct PluginRegistration {
+    std::string name;
+    AEGP_PluginID plugin;
 };
 
 struct IdleHookRegistration {
@@ -66,6 +74,8 @@ public:
     FaultPlan faults;
     MemoryState memory;
     ScriptEngine scripts;
+    EffectHost effects{*this};
+    DrawingState drawing;
 
     // Host settings a test may change.
     bool scriptingAvailable = true;
@@ -78,6 +88,7 @@ public:
     std::vector<ArtisanRegistration> artisans;
     std::vector<CommandHookRegistration> commandHooks;
     std::vector<IdleHookRegistration> idleHooks;
+    std::vector<PluginRegistration> pluginRegistrations;
     std::vector<std::string> reports;  // messages shown to the user
     std::vector<ScriptRun> scriptRuns;
     std::vector<CommandHookCall> commandHookResults;
@@ -94,5 +105,6 @@ void installUtilitySuite(HostState& host);
 void installRegisterSuite(HostState& host);
 void installCommandSuite(HostState& host);
 void installRenderQueueSuite(HostState& host);
+void installDrawingSuites(HostState& host);
 
 }  // namespace sim

@@ -24,6 +24,7 @@ Simulator::Simulator() : companion_(host_.scripts) {}
 
 PluginModule& Simulator::load(const std::filesystem::path& moduleFile) {
     module_ = std::make_unique<PluginModule>(moduleFile);
+    host_.effects.loadFrom(module_->handle());
     return *module_;
 }
 
@@ -56,6 +57,8 @@ std::vector<std::string> Simulator::hygieneProblems() const {
     for (const std::string& problem : host_.suites.problems()) problems.push_back(problem);
     for (const std::string& problem : host_.memory.problems()) problems.push_back("memory: " + problem);
     for (const std::string& handle : host_.memory.live()) problems.push_back("memory handle not freed: " + handle);
+    for (const std::string& problem : host_.effects.problems()) problems.push_back("effects: " + problem);
+    for (const std::string& problem : host_.drawing.problems()) problems.push_back("drawing: " + problem);
     return problems;
 }
 

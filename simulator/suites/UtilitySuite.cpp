@@ -80,8 +80,18 @@ A_Err getPluginPaths(AEGP_PluginID, AEGP_GetPathTypes pathType, AEGP_MemHandle* 
     return A_Err_NONE;
 }
 
+// Ids given out here follow the general plug-in's, which the simulator hands out itself.
+A_Err registerWithAEGP(AEGP_GlobalRefcon, const A_char* name, AEGP_PluginID* plugin) {
+    HostState& host = currentHost();
+    if (A_Err err = host.faults.onCall("AEGP_RegisterWithAEGP").code) return err;
+    std::lock_guard lock(host.mutex);
+    *plugin = static_cast<AEGP_PluginID>(100 + host.pluginRegistrations.size());
+    host.pluginRegistrations.push_back({name ? name : "", *plugin});
+    return A_Err_NONE;
+}
+
 const AEGP_UtilitySuite13 table{reportInfo, getMainHWND, isScriptingAvailable, executeScript,
-                                getPluginPaths};
+                                getPluginPaths, registerWithAEGP};
 
 }  // namespace
 
