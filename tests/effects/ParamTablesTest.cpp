@@ -48,10 +48,10 @@ TEST(ExpandPositionParamsTest, ThePointBecomesAHiddenLegacyPointAndAGroupOfItsTh
 }
 
 TEST(ParamDescriptorsTest, AnyOtherKindGivesTheZonesList) {
-    EXPECT_EQ(&qf::paramDescriptors(static_cast<qf::EffectKind>(5)),
-              &qf::paramDescriptors(qf::EffectKind::Field));
-    EXPECT_NE(&qf::paramDescriptors(qf::EffectKind::Controller),
-              &qf::paramDescriptors(qf::EffectKind::Effector));
+    const std::vector<ParamDescriptor>& list = qf::paramDescriptors(static_cast<qf::EffectKind>(5));
+    EXPECT_EQ(&list, &qf::paramDescriptors(qf::EffectKind::Field));
+    ASSERT_EQ(list.size(), 36u);
+    EXPECT_STREQ(list[3].name, "Shape");
 }
 
 }  // namespace
