@@ -2,6 +2,7 @@
 // An effect's exported entry and the commands the host sends it. Every command comes on the
 // host's user-interface thread except PF_Cmd_RENDER, which may run on several render threads
 // at once for an effect that declares threaded rendering.
+#include "hostapi/pf_world.h"
 #include "hostapi/types.h"
 
 using PF_Cmd = A_long;
@@ -30,7 +31,6 @@ constexpr PF_Err PF_Err_BAD_CALLBACK_PARAM = 516;
 struct PF_InData;
 struct PF_OutData;
 struct PF_ParamDef;
-struct PF_LayerDef;
 
 // The effect's exported main. `params` holds the instance's parameters, the input layer at
 // index 0; `output` is the world to render into (PF_Cmd_RENDER only); `extra` depends on the

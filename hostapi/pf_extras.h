@@ -1,6 +1,7 @@
 #pragma once
 // The `extra` argument of the commands that carry one.
 #include "hostapi/pf_param_def.h"
+#include "hostapi/pf_rect.h"
 
 // PF_Cmd_USER_CHANGED_PARAM: the user changed a supervised parameter or pressed a button.
 struct PF_UserChangedParamExtra {

@@ -3,6 +3,7 @@
 // host back (PF_OutData).
 #include "hostapi/basic_suite.h"
 #include "hostapi/pf_command.h"
+#include "hostapi/pf_rect.h"
 #include "hostapi/pf_param_def.h"
 
 using PF_ProgPtr = struct PF_ProgressOpaque*;  // the host's reference to one effect call

@@ -1,6 +1,7 @@
 #pragma once
 // An effect parameter as the effect describes it at parameter set-up and as the host hands it
 // back, with its current value, in every later command.
+#include "hostapi/pf_pixel.h"
 #include "hostapi/pf_world.h"
 
 using PF_ParamType = A_long;
@@ -65,8 +66,8 @@ struct PF_CheckBoxDef {
 };
 
 struct PF_ColorDef {
-    PF_Pixel value;
-    PF_Pixel dephault;
+    PF_Pixel8 value;
+    PF_Pixel8 dephault;
 };
 
 struct PF_ButtonDef {

@@ -1,27 +1,17 @@
 #pragma once
-// Pixel buffers the host hands an effect: the input layer and the output of a render.
+// An image buffer as the host's compositing calls take it. Filled out by the host from a
+// world (AEGP_FillOutPFEffectWorld); valid while that world lives.
 #include "hostapi/types.h"
 
-// One 8-bit pixel, in the host's channel order.
-struct PF_Pixel {
-    uint8_t alpha;
-    uint8_t red;
-    uint8_t green;
-    uint8_t blue;
-};
+using PF_WorldFlags = A_long;
+constexpr PF_WorldFlags PF_WorldFlag_DEEP = 1;   // 16 bits per channel
+constexpr PF_WorldFlags PF_WorldFlag_FLOAT = 2;  // float channels
 
-struct PF_Rect {
-    A_long left;
-    A_long top;
-    A_long right;   // one past the last column
-    A_long bottom;  // one past the last row
-};
-
-// A world of 8-bit pixels; rows may be padded (`rowbytes` >= width * 4).
-struct PF_LayerDef {
+struct PF_EffectWorld {
+    PF_WorldFlags world_flags;
     A_long width;
     A_long height;
-    A_long rowbytes;
-    PF_Pixel* data;
+    A_long rowbytes;  // may be more than width times the pixel size
+    void* data;       // the top row's first pixel
 };
-using PF_EffectWorld = PF_LayerDef;
+using PF_LayerDef = PF_EffectWorld;

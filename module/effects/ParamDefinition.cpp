@@ -23,7 +23,7 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
 
 constexpr short kStripHeight = 56;
 constexpr float kHiddenFloatMaximum = 1000000;
-constexpr PF_Pixel kOpaqueWhite{255, 255, 255, 255};
+constexpr PF_Pixel8 kOpaqueWhite{255, 255, 255, 255};
 
 void setFloatSlider(PF_ParamDef& def, const ParamDescriptor& d) {
     const std::string_view name = d.name;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "hostapi/pf_pixel.h"
 #include "simulator/HostState.h"
 
 namespace sim {
@@ -22,6 +23,12 @@ StoredParam inputLayerParam() {
     StoredParam input;
     input.def.param_type = PF_Param_LAYER;
     return input;
+}
+
+size_t pixelBytes(const PF_EffectWorld& world) {
+    if (world.world_flags & PF_WorldFlag_FLOAT) return sizeof(PF_PixelFloat);
+    if (world.world_flags & PF_WorldFlag_DEEP) return sizeof(PF_Pixel16);
+    return sizeof(PF_Pixel8);
 }
 
 bool isKnownType(PF_ParamType type) { return type >= PF_Param_LAYER && type <= PF_Param_NO_DATA; }
@@ -235,15 +242,15 @@ PF_Err EffectHost::copy(PF_ProgPtr effect_ref, PF_EffectWorld* src, PF_EffectWor
         return PF_Err_BAD_CALLBACK_PARAM;
     }
     if (src_rect != nullptr || dst_rect != nullptr || src->width != dst->width ||
-        src->height != dst->height) {
+        src->height != dst->height || src->world_flags != dst->world_flags) {
         // Copies of parts of worlds are not simulated: no effect of the module makes one.
-        self.misuse("copy with rectangles, or between worlds of different sizes");
+        self.misuse("copy with rectangles, or between worlds of different sizes or depths");
         return PF_Err_BAD_CALLBACK_PARAM;
     }
     for (A_long y = 0; y < src->height; ++y) {
         std::memcpy(reinterpret_cast<char*>(dst->data) + size_t(y) * dst->rowbytes,
                     reinterpret_cast<const char*>(src->data) + size_t(y) * src->rowbytes,
-                    size_t(src->width) * sizeof(PF_Pixel));
+                    size_t(src->width) * pixelBytes(*src));
     }
     return PF_Err_NONE;
 }

@@ -12,12 +12,12 @@ std::string number(double value) {
     return text;
 }
 
-std::string pixel(const PF_Pixel& p) {
+std::string pixel(const PF_Pixel8& p) {
     return "(" + std::to_string(p.alpha) + "," + std::to_string(p.red) + "," +
            std::to_string(p.green) + "," + std::to_string(p.blue) + ")";
 }
 
-bool samePixel(const PF_Pixel& a, const PF_Pixel& b) {
+bool samePixel(const PF_Pixel8& a, const PF_Pixel8& b) {
     return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 

@@ -11,11 +11,11 @@ struct World {
         : pixels(size_t(width + padding) * height) {
         def.width = width;
         def.height = height;
-        def.rowbytes = (width + padding) * static_cast<A_long>(sizeof(PF_Pixel));
+        def.rowbytes = (width + padding) * static_cast<A_long>(sizeof(PF_Pixel8));
         def.data = pixels.data();
     }
-    PF_Pixel& at(A_long x, A_long y) { return pixels[size_t(y) * (def.rowbytes / 4) + x]; }
-    std::vector<PF_Pixel> pixels;
+    PF_Pixel8& at(A_long x, A_long y) { return pixels[size_t(y) * (def.rowbytes / 4) + x]; }
+    std::vector<PF_Pixel8> pixels;
     PF_LayerDef def{};
 };
 
