@@ -5,4 +5,6 @@ target_sources(quillform_core PRIVATE
     effects/FixedText.cpp
     effects/ParamDefinition.cpp
     effects/ParamTables.cpp
+    effects/TitleStripLayout.cpp
+    effects/VisibilityRules.cpp
 )
