@@ -133,6 +133,7 @@ bool DrawingState::release(DRAWBOT_ObjectRef object) {
     std::lock_guard lock(mutex_);
     Object* live = liveObject(object, "object to release");
     if (live == nullptr) return false;
+    live->released = true;
     contexts_.at(live->context).list.objects.push_back("release " + describeObject(*live));
     return true;
 }
