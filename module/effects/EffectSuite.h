@@ -23,6 +23,7 @@ public:
     }
 
     const Suite* operator->() const noexcept { return holder_->get(); }
+    const Suite* get() const noexcept { return holder_->get(); }
 
 private:
     std::optional<SuiteHolder<Suite>> holder_;

@@ -79,8 +79,4 @@ std::optional<std::string> setupProblem(EffectKind kind, bool isPrecomp,
     return std::nullopt;
 }
 
-std::string shownLayerName(const std::string& layerName, const std::string& sourceName) {
-    return layerName.empty() ? sourceName : layerName;
-}
-
 }  // namespace qf

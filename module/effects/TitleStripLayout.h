@@ -62,8 +62,4 @@ void countLayerEffect(LayerEffectCount& count, const std::string& matchName);
 std::optional<std::string> setupProblem(EffectKind kind, bool isPrecomp,
                                         const LayerEffectCount& count);
 
-// The name the status line shows: the layer's own, or its source's for a layer the user
-// never renamed.
-std::string shownLayerName(const std::string& layerName, const std::string& sourceName);
-
 }  // namespace qf
