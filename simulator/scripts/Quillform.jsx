@@ -9,6 +9,17 @@
         state = global.quillformStandIn = { calls: [], replies: {}, loads: 0 };
     }
     state.loads += 1;
+    // Authoring handed over by Quillform.enqueueAuthoring waits here until the test lets it
+    // run, as the real script runs its queue later.
+    state.queued = state.queued || [];
+    state.runQueued = function () {
+        var queued = state.queued;
+        state.queued = [];
+        for (var q = 0; q < queued.length; q += 1) {
+            (0, eval)(queued[q]);
+        }
+        return queued.length;
+    };
 
     // What the script answers when no test has said otherwise: "1" lets the layer-command
     // wrapper run the command; every other call has nothing to report.
@@ -25,6 +36,9 @@
                 args: args,
                 hostUndoOwned: global.quillformHostUndoOwned === true
             });
+            if (name === 'enqueueAuthoring') {
+                state.queued.push(String(args[0]));
+            }
             var reply = state.replies[name];
             if (reply === undefined) {
                 reply = defaults[name] === undefined ? '' : defaults[name];
