@@ -1,9 +1,6 @@
 #include "simulator/drawbot/DisplayListPainter.h"
 
 #include <windows.h>
-#include <objbase.h>
-#include <wincodec.h>
-#include <wrl/client.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-using Microsoft::WRL::ComPtr;
+#include "simulator/PngFile.h"
 
 namespace sim {
 
@@ -100,10 +97,6 @@ void paintOp(HDC dc, const DrawOp& op) {
     }
 }
 
-void check(HRESULT result, const char* step) {
-    if (FAILED(result)) throw std::runtime_error(std::string("cannot write the PNG: ") + step);
-}
-
 }  // namespace
 
 PaintedImage paintDisplayList(const DisplayList& list, int width, int height) {
@@ -136,39 +129,18 @@ PaintedImage paintDisplayList(const DisplayList& list, int width, int height) {
 }
 
 void writePng(const PaintedImage& image, const std::filesystem::path& file) {
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    struct ComScope {
-        HRESULT result;
-        ~ComScope() {
-            if (SUCCEEDED(result)) CoUninitialize();
+    const UINT stride = static_cast<UINT>((image.width * 3 + 3) & ~3);
+    std::vector<BYTE> rows(size_t(stride) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t rgb = image.pixels[size_t(y) * image.width + x];
+            BYTE* bgr = &rows[size_t(y) * stride + size_t(x) * 3];
+            bgr[0] = BYTE(rgb);
+            bgr[1] = BYTE(rgb >> 8);
+            bgr[2] = BYTE(rgb >> 16);
         }
-    } scope{com};
-    if (FAILED(com) && com != RPC_E_CHANGED_MODE) check(com, "COM");
-    {
-        ComPtr<IWICImagingFactory> factory;
-        check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                               IID_PPV_ARGS(&factory)),
-              "imaging factory");
-        ComPtr<IWICStream> stream;
-        check(factory->CreateStream(&stream), "stream");
-        check(stream->InitializeFromFilename(file.c_str(), GENERIC_WRITE), "file");
-        ComPtr<IWICBitmapEncoder> encoder;
-        check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder), "encoder");
-        check(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache), "encoder start");
-        ComPtr<IWICBitmapFrameEncode> frame;
-        check(encoder->CreateNewFrame(&frame, nullptr), "frame");
-        check(frame->Initialize(nullptr), "frame start");
-        check(frame->SetSize(image.width, image.height), "size");
-        WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
-        check(frame->SetPixelFormat(&format), "pixel format");
-        std::vector<uint32_t> rows = image.pixels;
-        check(frame->WritePixels(image.height, image.width * 4,
-                                 static_cast<UINT>(rows.size() * 4),
-                                 reinterpret_cast<BYTE*>(rows.data())),
-              "pixels");
-        check(frame->Commit(), "frame end");
-        check(encoder->Commit(), "encoder end");
     }
+    writeBgr24Png(image.width, image.height, stride, rows, file);
 }
 
 }  // namespace sim

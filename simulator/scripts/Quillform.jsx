@@ -59,5 +59,28 @@
     for (var n = 0; n < names.length; n += 1) {
         quillform[names[n]] = standIn(names[n]);
     }
+
+    // The allocation-progress window, as the script shows it while it allocates objects:
+    // the module beside this file, loaded as an external-object library on first use. The
+    // arguments go to the library as they are given.
+    var libraryFile = String($.fileName).replace(/[\\\/][^\\\/]*$/, '') + '/Quillform.aex';
+    function progressCall(name) {
+        return function () {
+            if (!state.progressLibrary) {
+                state.progressLibrary = new ExternalObject('lib:' + libraryFile);
+            }
+            var library = state.progressLibrary;
+            return library[name].apply(library, arguments);
+        };
+    }
+    quillform.beginAllocationProgress = progressCall('progressBegin');
+    quillform.updateAllocationProgress = progressCall('progressUpdate');
+    quillform.endAllocationProgress = progressCall('progressEnd');
+    quillform.unloadAllocationProgress = function () {
+        if (state.progressLibrary) {
+            state.progressLibrary.unload();
+            state.progressLibrary = null;
+        }
+    };
     global.Quillform = quillform;
 }($.global));
