@@ -25,6 +25,7 @@ struct AEGP_StreamSuite11 {
                                     A_Boolean pre_expression, AEGP_StreamValue2* value);
     A_Err (*AEGP_DisposeStreamValue)(AEGP_StreamValue2* value);
     // A layer stream's value without a stream of one's own; nothing to dispose of.
+    // `stream_type` may be null.
     A_Err (*AEGP_GetLayerStreamValue)(AEGP_LayerH layer, AEGP_LayerStream which_stream,
                                       AEGP_LTimeMode time_mode, const A_Time* time,
                                       A_Boolean pre_expression, AEGP_StreamVal2* value,

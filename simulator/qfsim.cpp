@@ -9,6 +9,9 @@
 //                             show the allocation-progress window as the companion script
 //                             drives it (begin, update, end), print what it showed, and save
 //                             a screenshot of it into PNG; non-zero when a step fails.
+//   qfsim scene FILE [COMP [SECONDS]]
+//                             read a scene file and print the layer contexts the host hands
+//                             the renderer for the composition at that time.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -19,6 +22,7 @@
 
 #include "CheckAssetCommand.h"
 #include "ProgressWindowCommand.h"
+#include "SceneCommand.h"
 #include "simulator/Simulator.h"
 #include <vector>
 
@@ -81,7 +85,9 @@ int main() {
         if (command == L"startup") return startupCommand();
         if (command == L"check-asset") return qf::checkAssetCommand(arguments, std::cout);
         if (command == L"progress-window") return sim::progressWindowCommand(arguments, std::cout);
-        std::cerr << "usage: qfsim startup | qfsim check-asset FILE | qfsim progress-window [PNG]\n";
+        if (command == L"scene") return sim::sceneCommand(arguments, std::cout);
+        std::cerr << "usage: qfsim startup | qfsim check-asset FILE | qfsim progress-window [PNG]"
+                     " | qfsim scene FILE [COMP [SECONDS]]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "qfsim: " << e.what() << "\n";

@@ -1,5 +1,6 @@
 #include <atomic>
 
+#include "simulator/HostCall.h"
 #include "simulator/HostState.h"
 
 namespace sim {
@@ -8,13 +9,11 @@ namespace {
 
 A_Err getUniqueCommand(AEGP_Command* command) {
     static std::atomic<AEGP_Command> next{20000};  // above every built-in command id
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_GetUniqueCommand").code) return err;
     *command = next++;
     return A_Err_NONE;
 }
 
-const AEGP_CommandSuite1 table{getUniqueCommand};
+const AEGP_CommandSuite1 table{uiThread<"AEGP_GetUniqueCommand", getUniqueCommand>};
 
 }  // namespace
 
