@@ -42,6 +42,7 @@ HostState::HostState()
     installWorldSuite(*this);
     installCompositeSuite(*this);
     installDrawingSuites(*this);
+    installPFInterfaceSuite(*this);
     scripts.menuCommandIds = {{"Duplicate", kCommandDuplicate}, {"Clear", kCommandClear}};
     scripts.onExecuteCommand = [this](AEGP_Command command) { dispatchCommand(*this, command); };
     scripts.onIdle = [this] { runIdleHooks(*this, 100); };

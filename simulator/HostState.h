@@ -16,7 +16,6 @@
 #include "simulator/MemoryState.h"
 #include "simulator/ScriptEngine.h"
 #include "simulator/SuiteRegistry.h"
-#include "simulator/drawbot/DrawingState.h"
 #include "simulator/effects/EffectHost.h"
 #include "simulator/project/LoadedProject.h"
 
@@ -90,7 +89,6 @@ public:
     HandleTable handles;
     ScriptEngine scripts;
     EffectHost effects{*this};
-    DrawingState drawing;
 
     // The thread that made the host is its user-interface thread.
     bool isUserInterfaceThread() const;
@@ -135,6 +133,7 @@ void installRegisterSuite(HostState& host);
 void installCommandSuite(HostState& host);
 void installRenderQueueSuite(HostState& host);
 void installDrawingSuites(HostState& host);
+void installPFInterfaceSuite(HostState& host);
 void installProjSuite(HostState& host);
 void installItemSuite(HostState& host);
 void installCompSuite(HostState& host);

@@ -25,12 +25,20 @@ std::filesystem::path standInScriptFile() { return programFolder() / "Quillform.
 
 Simulator::Simulator() : companion_(host_.scripts), renderer_(host_) {}
 
-Simulator::~Simulator() { renderer_.close(); }
+Simulator::~Simulator() { closeProject(); }
 
 void Simulator::setProject(const Project& project, const std::filesystem::path& footageFolder) {
-    auto loaded = std::make_shared<LoadedProject>(project, footageFolder);
+    Project described = project;
+    host_.effects.describeModuleEffects(described);
+    auto loaded = std::make_shared<LoadedProject>(std::move(described), footageFolder);
+    closeProject();
+    host_.openProject(loaded);
+    host_.effects.applyModuleEffects(loaded);
+}
+
+void Simulator::closeProject() {
     renderer_.close();
-    host_.openProject(std::move(loaded));
+    host_.effects.closeInstances();
 }
 
 void Simulator::loadScene(const std::filesystem::path& sceneFile) {
@@ -77,8 +85,6 @@ std::vector<std::string> Simulator::hygieneProblems() const {
     for (const std::string& problem : host_.handles.problems()) problems.push_back(problem);
     for (const std::string& handle : host_.handles.leaks()) problems.push_back("not disposed: " + handle);
     for (const std::string& problem : host_.calls.problems()) problems.push_back(problem);
-    for (const std::string& problem : host_.effects.problems()) problems.push_back("effects: " + problem);
-    for (const std::string& problem : host_.drawing.problems()) problems.push_back("drawing: " + problem);
     return problems;
 }
 

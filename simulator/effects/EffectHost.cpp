@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "hostapi/pf_pixel.h"
+#include "simulator/CallerScope.h"
+#include "simulator/HostCall.h"
 #include "simulator/HostState.h"
+#include "simulator/effects/EffectCall.h"
+#include "simulator/effects/EffectInstance.h"
+#include "simulator/suites/Answer.h"
+#include "simulator/suites/StreamRecords.h"
 
 namespace sim {
 
@@ -18,12 +25,17 @@ std::string hex(uint32_t value) {
     return text;
 }
 
+void problem(const std::string& text) { currentHost().calls.addProblem(text); }
+
 // The host's part of every parameter list: the input layer.
 StoredParam inputLayerParam() {
     StoredParam input;
     input.def.param_type = PF_Param_LAYER;
+    std::strcpy(input.def.name, "Input");
     return input;
 }
+
+bool isKnownType(PF_ParamType type) { return type >= PF_Param_LAYER && type <= PF_Param_NO_DATA; }
 
 size_t pixelBytes(const PF_EffectWorld& world) {
     if (world.world_flags & PF_WorldFlag_FLOAT) return sizeof(PF_PixelFloat);
@@ -31,13 +43,99 @@ size_t pixelBytes(const PF_EffectWorld& world) {
     return sizeof(PF_Pixel8);
 }
 
-bool isKnownType(PF_ParamType type) { return type >= PF_Param_LAYER && type <= PF_Param_NO_DATA; }
+const char* commandName(PF_Cmd cmd) {
+    static const char* const names[] = {
+        "about", "global set-up", "unused", "global set-down", "parameter set-up",
+        "sequence set-up", "sequence re-set-up", "sequence flatten", "sequence set-down",
+        "dialog", "frame set-up", "render", "frame set-down", "parameter change",
+        "parameter UI update", "event"};
+    return cmd >= 0 && cmd <= PF_Cmd_EVENT ? names[cmd] : "unknown command";
+}
+
+// The stream kind a parameter of a module effect has in the project.
+EffectParam projectParam(const StoredParam& stored) {
+    const PF_ParamDef& def = stored.def;
+    EffectParam param{paramName(def), ControlKind::NoData, {}, 0};
+    switch (def.param_type) {
+        case PF_Param_FLOAT_SLIDER:
+            param.kind = ControlKind::OneD;
+            param.value = Vec4{def.u.fs_d.value, 0, 0, 0};
+            break;
+        case PF_Param_POPUP:
+            param.kind = ControlKind::OneD;
+            param.value = Vec4{double(def.u.pd.value), 0, 0, 0};
+            break;
+        case PF_Param_CHECKBOX:
+            param.kind = ControlKind::OneD;
+            param.value = Vec4{double(def.u.bd.value), 0, 0, 0};
+            break;
+        case PF_Param_POINT_3D:
+            param.kind = ControlKind::ThreeDSpatial;
+            param.value = Vec4{def.u.point3d_d.x_value, def.u.point3d_d.y_value,
+                               def.u.point3d_d.z_value, 0};
+            break;
+        case PF_Param_COLOR:
+            param.kind = ControlKind::Color;
+            param.value = Vec4{def.u.cd.value.red / 255.0, def.u.cd.value.green / 255.0,
+                               def.u.cd.value.blue / 255.0, def.u.cd.value.alpha / 255.0};
+            break;
+        default: break;
+    }
+    return param;
+}
+
+// Whether the host takes the definition as the effect gave it; what it can't take is on record.
+void checkParam(const EffectPlugin& plugin, const std::vector<StoredParam>& params,
+                const PF_ParamDef& def) {
+    const std::string where = plugin.properties.matchName + " parameter " +
+                              std::to_string(params.size());
+    if (std::memchr(def.name, '\0', sizeof def.name) == nullptr) {
+        problem(where + " has an unterminated name");
+    }
+    if (!isKnownType(def.param_type) || def.param_type == PF_Param_LAYER) {
+        problem(where + " has type " + std::to_string(def.param_type));
+    }
+    if (def.uu.id <= 0) problem(where + " has id " + std::to_string(def.uu.id));
+    for (size_t i = 1; i < params.size(); ++i) {
+        if (params[i].def.uu.id == def.uu.id) {
+            problem(where + " repeats the id " + std::to_string(def.uu.id));
+        }
+    }
+    if (def.param_type == PF_Param_POPUP) {
+        const char* items = def.u.pd.namesptr != nullptr ? def.u.pd.namesptr : "";
+        const long choices = std::count(items, items + std::strlen(items), '|') + 1;
+        if (choices != def.u.pd.num_choices) {
+            problem(where + " declares " + std::to_string(def.u.pd.num_choices) +
+                    " choices and names " + std::to_string(choices));
+        }
+        if (def.u.pd.dephault < 1 || def.u.pd.dephault > def.u.pd.num_choices) {
+            problem(where + " defaults to choice " + std::to_string(def.u.pd.dephault));
+        }
+    }
+}
+
+// The command in progress that `effect_ref` names, when it is the command `cmd` (any for -1).
+std::shared_ptr<EffectCall> callOf(Answer& answer, PF_ProgPtr effect_ref, PF_Cmd cmd) {
+    auto call = answer.handle<EffectCall>(effect_ref, HandleKind::EffectCall);
+    if (call && cmd >= 0 && call->cmd != cmd) {
+        answer.refuse(PF_Err_BAD_CALLBACK_PARAM,
+                      std::string("the reference of a ") + commandName(call->cmd) + " command");
+        return nullptr;
+    }
+    return call;
+}
 
 }  // namespace
+
+EffectHost::EffectHost(HostState& host) : host_(host) {}
+
+EffectHost::~EffectHost() = default;
 
 void EffectHost::loadFrom(HMODULE module) {
     module_ = module;
     properties_ = readPluginProperties(module);
+    instances_.clear();
+    byEffect_.clear();
     plugins_.clear();
 }
 
@@ -70,19 +168,15 @@ EffectCommandResult EffectHost::globalSetup(EffectPlugin& plugin) {
     plugin.global = result.out;
     // The host warns when the effect's own declaration and its property list disagree.
     const PluginProperties& p = plugin.properties;
-    const std::string name = p.matchName;
-    if (p.version != static_cast<uint32_t>(result.out.my_version)) {
-        misuse(name + " declares version " + hex(result.out.my_version) +
-               ", its property list " + hex(p.version.value_or(0)));
-    }
-    if (p.outFlags != static_cast<uint32_t>(result.out.out_flags)) {
-        misuse(name + " declares flags " + hex(result.out.out_flags) + ", its property list " +
-               hex(p.outFlags.value_or(0)));
-    }
-    if (p.outFlags2 != static_cast<uint32_t>(result.out.out_flags2)) {
-        misuse(name + " declares flags2 " + hex(result.out.out_flags2) + ", its property list " +
-               hex(p.outFlags2.value_or(0)));
-    }
+    auto compare = [&](const char* what, uint32_t declared, std::optional<uint32_t> listed) {
+        if (listed != declared) {
+            problem(p.matchName + " declares " + what + " " + hex(declared) +
+                    ", its property list " + hex(listed.value_or(0)));
+        }
+    };
+    compare("version", result.out.my_version, p.version);
+    compare("flags", static_cast<uint32_t>(result.out.out_flags), p.outFlags);
+    compare("flags2", static_cast<uint32_t>(result.out.out_flags2), p.outFlags2);
     return result;
 }
 
@@ -94,9 +188,9 @@ EffectCommandResult EffectHost::paramsSetup(EffectPlugin& plugin) {
     if (result.err != PF_Err_NONE) return result;
     plugin.paramsSetUp = true;
     if (result.out.num_params != static_cast<A_long>(plugin.params.size())) {
-        misuse(plugin.properties.matchName + " reports " + std::to_string(result.out.num_params) +
-               " parameters and added " + std::to_string(plugin.params.size()) +
-               " with the input layer");
+        problem(plugin.properties.matchName + " reports " + std::to_string(result.out.num_params) +
+                " parameters and added " + std::to_string(plugin.params.size()) +
+                " with the input layer");
     }
     return result;
 }
@@ -123,14 +217,22 @@ EffectPlugin& EffectHost::setUp(const std::string& matchName) {
 EffectCommandResult EffectHost::run(EffectPlugin& plugin, EffectInstance* instance, PF_Cmd cmd,
                                     std::vector<StoredParam>& params, PF_LayerDef* output,
                                     void* extra) {
-    static PF_UtilCallbacks utils{&EffectHost::copy};
-    ActiveCall call{&plugin, instance, cmd, &params};
+    static PF_UtilCallbacks utils{anyThread<"copy", &EffectHost::copy>};
+    const std::string caller =
+        std::string(commandName(cmd)) + " of " + plugin.properties.name + " (" +
+        plugin.properties.matchName + ")";
+    const int slot = host_.suites.openCaller(caller);
+    CallerScope scope(caller);
+    void* reference = host_.handles.add(HandleKind::EffectCall, HandleTable::Owner::Host,
+                                        std::make_shared<EffectCall>(EffectCall{&plugin, instance, cmd, &params}),
+                                        caller);
     PF_InData in{};
-    in.inter = {&EffectHost::addParam, &EffectHost::registerUi};
+    in.inter = {uiThread<"add_param", &EffectHost::addParam>,
+                uiThread<"register_ui", &EffectHost::registerUi>};
     in.utils = &utils;
-    in.effect_ref = reinterpret_cast<PF_ProgPtr>(&call);
+    in.effect_ref = static_cast<PF_ProgPtr>(reference);
     in.in_flags = renderOnly ? PF_InFlag_PROJECT_IS_RENDER_ONLY : 0;
-    in.pica_basicP = basicSuiteTable();
+    in.pica_basicP = host_.suites.basicSuite(slot);
 
     // The effect sees copies; what it adds during parameter set-up goes to `params` itself.
     std::vector<PF_ParamDef> views;
@@ -139,19 +241,14 @@ EffectCommandResult EffectHost::run(EffectPlugin& plugin, EffectInstance* instan
     for (PF_ParamDef& v : views) pointers.push_back(&v);
 
     EffectCommandResult result;
-    {
-        std::lock_guard lock(mutex_);
-        active_.insert(&call);
-    }
     result.err = plugin.main(cmd, &in, &result.out, pointers.data(), output, extra);
-    {
-        std::lock_guard lock(mutex_);
-        active_.erase(&call);
-    }
+    host_.handles.end(reference);
+    host_.suites.closeCaller(slot);
+
     if ((result.out.out_flags & PF_OutFlag_DISPLAY_ERROR_MESSAGE) != 0) {
         const char* message = result.out.return_msg;
         if (std::memchr(message, '\0', sizeof result.out.return_msg) == nullptr) {
-            misuse(plugin.properties.matchName + " left its message unterminated");
+            problem(plugin.properties.matchName + " left its message unterminated");
         } else {
             std::lock_guard lock(host_.mutex);
             host_.reports.emplace_back(message);
@@ -160,72 +257,27 @@ EffectCommandResult EffectHost::run(EffectPlugin& plugin, EffectInstance* instan
     return result;
 }
 
-EffectHost::ActiveCall* EffectHost::activeCall(PF_ProgPtr effect_ref, PF_Cmd cmd,
-                                               const char* callback) {
-    std::lock_guard lock(mutex_);
-    auto* call = reinterpret_cast<ActiveCall*>(effect_ref);
-    if (active_.count(call) == 0) {
-        problems_.push_back(std::string(callback) + " called with an effect reference of no command in progress");
-        return nullptr;
-    }
-    if (cmd >= 0 && call->cmd != cmd) {
-        problems_.push_back(std::string(callback) + " called during command " +
-                            std::to_string(call->cmd));
-        return nullptr;
-    }
-    return call;
-}
-
-void EffectHost::checkParam(const EffectPlugin& plugin, const PF_ParamDef& def) {
-    const std::string where = plugin.properties.matchName + " parameter " +
-                              std::to_string(plugin.params.size());
-    if (std::memchr(def.name, '\0', sizeof def.name) == nullptr) {
-        misuse(where + " has an unterminated name");
-    }
-    if (!isKnownType(def.param_type) || def.param_type == PF_Param_LAYER) {
-        misuse(where + " has type " + std::to_string(def.param_type));
-    }
-    if (def.uu.id <= 0) misuse(where + " has id " + std::to_string(def.uu.id));
-    for (size_t i = 1; i < plugin.params.size(); ++i) {
-        if (plugin.params[i].def.uu.id == def.uu.id) {
-            misuse(where + " repeats the id " + std::to_string(def.uu.id));
-        }
-    }
-    if (def.param_type == PF_Param_POPUP) {
-        const char* items = def.u.pd.namesptr != nullptr ? def.u.pd.namesptr : "";
-        const long choices = std::count(items, items + std::strlen(items), '|') + 1;
-        if (choices != def.u.pd.num_choices) {
-            misuse(where + " declares " + std::to_string(def.u.pd.num_choices) +
-                   " choices and names " + std::to_string(choices));
-        }
-        if (def.u.pd.dephault < 1 || def.u.pd.dephault > def.u.pd.num_choices) {
-            misuse(where + " defaults to choice " + std::to_string(def.u.pd.dephault));
-        }
-    }
-}
-
 PF_Err EffectHost::addParam(PF_ProgPtr effect_ref, PF_ParamIndex index, PF_ParamDef* def) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("add_param").code) return err;
-    EffectHost& self = host.effects;
-    ActiveCall* call = self.activeCall(effect_ref, PF_Cmd_PARAMS_SETUP, "add_param");
-    if (call == nullptr || def == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+    Answer answer;
+    auto call = callOf(answer, effect_ref, PF_Cmd_PARAMS_SETUP);
+    answer.out(def);
+    if (answer.failed()) return answer.error();
     std::vector<StoredParam>& params = *call->params;
     if (index != -1 && index != static_cast<PF_ParamIndex>(params.size())) {
-        self.misuse("add_param at index " + std::to_string(index) + " with " +
-                    std::to_string(params.size()) + " parameters");
-        return PF_Err_BAD_CALLBACK_PARAM;
+        return answer.refuse(PF_Err_BAD_CALLBACK_PARAM,
+                             "index " + std::to_string(index) + " with " +
+                                 std::to_string(params.size()) + " parameters");
     }
-    self.checkParam(*call->plugin, *def);
+    checkParam(*call->plugin, params, *def);
     params.push_back(storeParam(*def));
     return PF_Err_NONE;
 }
 
 PF_Err EffectHost::registerUi(PF_ProgPtr effect_ref, PF_CustomUIInfo* info) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("register_ui").code) return err;
-    ActiveCall* call = host.effects.activeCall(effect_ref, PF_Cmd_PARAMS_SETUP, "register_ui");
-    if (call == nullptr || info == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+    Answer answer;
+    auto call = callOf(answer, effect_ref, PF_Cmd_PARAMS_SETUP);
+    answer.out(info);
+    if (answer.failed()) return answer.error();
     call->plugin->customUi = true;
     call->plugin->ui = *info;
     return PF_Err_NONE;
@@ -233,36 +285,106 @@ PF_Err EffectHost::registerUi(PF_ProgPtr effect_ref, PF_CustomUIInfo* info) {
 
 PF_Err EffectHost::copy(PF_ProgPtr effect_ref, PF_EffectWorld* src, PF_EffectWorld* dst,
                         PF_Rect* src_rect, PF_Rect* dst_rect) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("copy").code) return err;
-    EffectHost& self = host.effects;
-    if (self.activeCall(effect_ref, -1, "copy") == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-    if (src == nullptr || dst == nullptr || src->data == nullptr || dst->data == nullptr) {
-        self.misuse("copy without both worlds");
-        return PF_Err_BAD_CALLBACK_PARAM;
+    Answer answer;
+    callOf(answer, effect_ref, -1);
+    answer.out(src);
+    answer.out(dst);
+    if (answer.failed()) return answer.error();
+    if (src->data == nullptr || dst->data == nullptr) {
+        return answer.refuse(PF_Err_BAD_CALLBACK_PARAM, "a world without pixels");
     }
     if (src_rect != nullptr || dst_rect != nullptr || src->width != dst->width ||
         src->height != dst->height || src->world_flags != dst->world_flags) {
         // Copies of parts of worlds are not simulated: no effect of the module makes one.
-        self.misuse("copy with rectangles, or between worlds of different sizes or depths");
-        return PF_Err_BAD_CALLBACK_PARAM;
+        return answer.refuse(PF_Err_BAD_CALLBACK_PARAM,
+                             "rectangles, or worlds of different sizes or depths");
     }
     for (A_long y = 0; y < src->height; ++y) {
-        std::memcpy(reinterpret_cast<char*>(dst->data) + size_t(y) * dst->rowbytes,
-                    reinterpret_cast<const char*>(src->data) + size_t(y) * src->rowbytes,
+        std::memcpy(static_cast<char*>(dst->data) + size_t(y) * dst->rowbytes,
+                    static_cast<const char*>(src->data) + size_t(y) * src->rowbytes,
                     size_t(src->width) * pixelBytes(*src));
     }
     return PF_Err_NONE;
 }
 
-void EffectHost::misuse(const std::string& problem) {
-    std::lock_guard lock(mutex_);
-    problems_.push_back(problem);
+void EffectHost::describeModuleEffects(Project& project) {
+    for (Item& item : project.items) {
+        for (Layer& layer : item.comp.layers) {
+            for (Effect& effect : layer.effects) {
+                if (effect.matchName.empty()) continue;
+                const EffectPlugin& plugin = setUp(effect.matchName);
+                effect.name = effect.englishName = plugin.properties.name;
+                effect.params.clear();
+                for (const StoredParam& param : plugin.params) effect.params.push_back(projectParam(param));
+            }
+        }
+    }
 }
 
-std::vector<std::string> EffectHost::problems() const {
-    std::lock_guard lock(mutex_);
-    return problems_;
+EffectInstance& EffectHost::add(std::unique_ptr<EffectInstance> instance) {
+    instances_.push_back(std::move(instance));
+    EffectInstance& added = *instances_.back();
+    if (added.effect() != nullptr) byEffect_[added.effect()] = &added;
+    return added;
+}
+
+void EffectHost::applyModuleEffects(const std::shared_ptr<const LoadedProject>& project) {
+    for (const Item& item : project->data().items) {
+        for (const Layer& layer : item.comp.layers) {
+            for (size_t i = 0; i < layer.effects.size(); ++i) {
+                const Effect& effect = layer.effects[i];
+                if (effect.matchName.empty()) continue;
+                EffectInstance& instance = add(std::make_unique<EffectInstance>(
+                    *this, find(effect.matchName), project, &layer, i));
+                for (const auto& [name, value] : effect.values) {
+                    instance.setValue(instance.indexOf(name), value);
+                }
+                instance.apply();
+            }
+        }
+    }
+}
+
+void EffectHost::closeInstances() {
+    for (auto& instance : instances_) instance->command(PF_Cmd_SEQUENCE_SETDOWN);
+    instances_.clear();
+    byEffect_.clear();
+}
+
+EffectInstance& EffectHost::instance(size_t index) const { return *instances_.at(index); }
+
+EffectInstance* EffectHost::instanceOf(const Effect* effect) const {
+    auto it = byEffect_.find(effect);
+    return it == byEffect_.end() ? nullptr : it->second;
+}
+
+EffectInstance& EffectHost::addInstanceWithoutLayer(const std::string& matchName) {
+    return add(std::make_unique<EffectInstance>(*this, setUp(matchName), nullptr, nullptr, 0));
+}
+
+AEGP_InstalledEffectKey EffectHost::installedKey(const Effect& effect) {
+    const std::string& name = effect.matchName.empty() ? effect.englishName : effect.matchName;
+    auto it = std::find(installed_.begin(), installed_.end(), name);
+    if (it == installed_.end()) it = installed_.insert(installed_.end(), name);
+    return static_cast<AEGP_InstalledEffectKey>(it - installed_.begin()) + 1;
+}
+
+const std::string* EffectHost::matchNameOf(AEGP_InstalledEffectKey key) const {
+    if (key < 1 || static_cast<size_t>(key) > installed_.size()) return nullptr;
+    return &installed_[static_cast<size_t>(key) - 1];
+}
+
+AEGP_DynStreamFlags EffectHost::streamFlags(const StreamRecord& stream) const {
+    EffectInstance* instance = stream.param >= 0 ? instanceOf(stream.effect) : nullptr;
+    return instance != nullptr ? instance->streamFlags(stream.param) : 0;
+}
+
+bool EffectHost::setStreamFlag(const StreamRecord& stream, AEGP_DynStreamFlags flag, bool set,
+                               bool undoable) {
+    EffectInstance* instance = stream.param >= 0 ? instanceOf(stream.effect) : nullptr;
+    if (instance == nullptr) return false;
+    instance->setStreamFlag(stream.param, flag, set, undoable);
+    return true;
 }
 
 }  // namespace sim

@@ -1,27 +1,31 @@
 #pragma once
-// The host's effect side: the module's effects found through their property lists, the
-// commands sent to them with the in-data and out-data the host builds, and the callbacks the
-// effects call back through. Misuse is on record: a callback outside the command it belongs
-// to, parameters that break the host's rules, declared flags that differ from the property
-// list's.
+// The host's effect side: the module's effects found through their property lists, set up
+// before their first use, applied to layers when a project opens, and sent the commands the
+// host sends while the user works with them, each with in-data (and a basic suite) of its
+// own. The callbacks an effect calls back through must belong to the command in progress;
+// declared flags that differ from the property list's are on record as problems.
 #include <windows.h>
 
+#include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "hostapi/dynamic_stream_suite.h"
+#include "hostapi/effect_suite.h"
 #include "hostapi/pf_command.h"
 #include "hostapi/pf_extras.h"
 #include "hostapi/pf_in_out_data.h"
 #include "simulator/effects/PluginProperties.h"
 #include "simulator/effects/StoredParam.h"
+#include "simulator/project/Project.h"
 
 namespace sim {
 
 class HostState;
 class EffectInstance;
+class LoadedProject;
+struct StreamRecord;
 
 // One effect of the module.
 struct EffectPlugin {
@@ -42,7 +46,8 @@ struct EffectCommandResult {
 
 class EffectHost {
 public:
-    explicit EffectHost(HostState& host) : host_(host) {}
+    explicit EffectHost(HostState& host);
+    ~EffectHost();
     EffectHost(const EffectHost&) = delete;
     EffectHost& operator=(const EffectHost&) = delete;
 
@@ -63,35 +68,51 @@ public:
     EffectCommandResult run(EffectPlugin& plugin, EffectInstance* instance, PF_Cmd cmd,
                             std::vector<StoredParam>& params, PF_LayerDef* output, void* extra);
 
+    // A project is about to open: each of the module's effects in it is set up, named as its
+    // property list names it and given the parameters it described.
+    void describeModuleEffects(Project& project);
+    // The project has opened: each of the module's effects in it becomes an instance with the
+    // values the project gave, and is applied (sequence set-up), composition by composition,
+    // top layer first.
+    void applyModuleEffects(const std::shared_ptr<const LoadedProject>& project);
+    // The project closes: every instance is set down.
+    void closeInstances();
+
+    // The instances of the open project, in the order they were applied.
+    size_t instanceCount() const { return instances_.size(); }
+    EffectInstance& instance(size_t index) const;
+    EffectInstance* instanceOf(const Effect* effect) const;
+    // An instance on no layer, as a host may make one.
+    EffectInstance& addInstanceWithoutLayer(const std::string& matchName);
+
+    // The installed effects as the Effect suite names them: the module's by their match names,
+    // others by their own names.
+    AEGP_InstalledEffectKey installedKey(const Effect& effect);
+    const std::string* matchNameOf(AEGP_InstalledEffectKey key) const;
+
+    // A parameter stream's dynamic flags: a module effect's are its instance's; others have
+    // none, and the host refuses to change them.
+    AEGP_DynStreamFlags streamFlags(const StreamRecord& stream) const;
+    bool setStreamFlag(const StreamRecord& stream, AEGP_DynStreamFlags flag, bool set,
+                       bool undoable);
+
     // Set for a render engine with no user (PF_InFlag_PROJECT_IS_RENDER_ONLY).
     bool renderOnly = false;
 
-    std::vector<std::string> problems() const;
-
 private:
-    struct ActiveCall {
-        EffectPlugin* plugin;
-        EffectInstance* instance;
-        PF_Cmd cmd;
-        std::vector<StoredParam>* params;
-    };
     static PF_Err addParam(PF_ProgPtr effect_ref, PF_ParamIndex index, PF_ParamDef* def);
     static PF_Err registerUi(PF_ProgPtr effect_ref, PF_CustomUIInfo* info);
     static PF_Err copy(PF_ProgPtr effect_ref, PF_EffectWorld* src, PF_EffectWorld* dst,
                        PF_Rect* src_rect, PF_Rect* dst_rect);
-    // The call `effect_ref` names, when it is in progress and is the command `cmd` (any
-    // command for -1); otherwise null, and the misuse is on record.
-    ActiveCall* activeCall(PF_ProgPtr effect_ref, PF_Cmd cmd, const char* callback);
-    void checkParam(const EffectPlugin& plugin, const PF_ParamDef& def);
-    void misuse(const std::string& problem);
+    EffectInstance& add(std::unique_ptr<EffectInstance> instance);
 
     HostState& host_;
     HMODULE module_ = nullptr;
     std::vector<PluginProperties> properties_;
     std::vector<std::unique_ptr<EffectPlugin>> plugins_;
-    mutable std::mutex mutex_;
-    std::set<ActiveCall*> active_;
-    std::vector<std::string> problems_;
+    std::vector<std::unique_ptr<EffectInstance>> instances_;
+    std::map<const Effect*, EffectInstance*> byEffect_;
+    std::vector<std::string> installed_;  // match names; a key is the position plus 1
 };
 
 }  // namespace sim

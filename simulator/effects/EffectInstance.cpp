@@ -1,8 +1,10 @@
 #include "simulator/effects/EffectInstance.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "simulator/HostState.h"
+#include "simulator/drawbot/DrawingState.h"
 
 namespace sim {
 
@@ -21,14 +23,35 @@ void storeValue(PF_ParamDef& def, double value) {
 
 }  // namespace
 
-EffectInstance::EffectInstance(EffectHost& host, EffectPlugin& plugin)
-    : host_(host), plugin_(plugin), params_(plugin.params) {}
+EffectInstance::EffectInstance(EffectHost& host, EffectPlugin& plugin,
+                               std::shared_ptr<const LoadedProject> project, const Layer* layer,
+                               size_t index)
+    : host_(host),
+      plugin_(plugin),
+      project_(std::move(project)),
+      layer_(layer),
+      index_(index),
+      params_(plugin.params),
+      flags_(plugin.params.size(), 0) {}
+
+const Effect* EffectInstance::effect() const {
+    return layer_ != nullptr ? &layer_->effects.at(index_) : nullptr;
+}
 
 int EffectInstance::indexOf(const std::string& name) const {
     for (size_t i = 1; i < params_.size(); ++i) {
         if (paramName(params_[i].def) == name) return static_cast<int>(i);
     }
     throw std::logic_error("no parameter " + name);
+}
+
+void EffectInstance::setValue(int index, double value) {
+    storeValue(params_.at(static_cast<size_t>(index)).def, value);
+}
+
+const EffectCommandResult& EffectInstance::apply() {
+    applied_ = command(PF_Cmd_SEQUENCE_SETUP);
+    return applied_;
 }
 
 EffectCommandResult EffectInstance::command(PF_Cmd cmd, void* extra, PF_LayerDef* output) {
@@ -48,9 +71,10 @@ EffectCommandResult EffectInstance::userChangedParam(PF_ParamIndex index) {
 }
 
 std::optional<EffectCommandResult> EffectInstance::change(int index, double value) {
-    PF_ParamDef& def = params_.at(static_cast<size_t>(index)).def;
-    storeValue(def, value);
-    if ((def.flags & PF_ParamFlag_SUPERVISE) == 0) return std::nullopt;
+    setValue(index, value);
+    if ((params_.at(static_cast<size_t>(index)).def.flags & PF_ParamFlag_SUPERVISE) == 0) {
+        return std::nullopt;
+    }
     return userChangedParam(index);
 }
 
@@ -61,9 +85,7 @@ std::optional<EffectCommandResult> EffectInstance::press(int index) {
     return userChangedParam(index);
 }
 
-EffectCommandResult EffectInstance::updateParamsUi() {
-    return command(PF_Cmd_UPDATE_PARAMS_UI);
-}
+EffectCommandResult EffectInstance::updateParamsUi() { return command(PF_Cmd_UPDATE_PARAMS_UI); }
 
 EffectInstance::Drawn EffectInstance::drawControl(int index, PF_Rect frame) {
     const PF_ParamDef& def = params_.at(static_cast<size_t>(index)).def;
@@ -78,14 +100,39 @@ EffectInstance::Drawn EffectInstance::drawControl(int index, PF_Rect frame) {
 }
 
 EffectInstance::Drawn EffectInstance::event(PF_EventExtra extra) {
-    DrawingState& drawing = currentHost().drawing;
-    extra.contextH = drawing.beginDraw();
+    HostState& host = currentHost();
+    extra.contextH = beginDraw(host);
     extra.evt_out_flags = 0;
     Drawn drawn;
     drawn.result = command(PF_Cmd_EVENT, &extra);
     drawn.eventOutFlags = extra.evt_out_flags;
-    drawn.list = drawing.endDraw(extra.contextH);
+    drawn.list = endDraw(host, extra.contextH);
     return drawn;
+}
+
+AEGP_DynStreamFlags EffectInstance::streamFlags(int index) const {
+    return flags_.at(static_cast<size_t>(index));
+}
+
+void EffectInstance::setStreamFlag(int index, AEGP_DynStreamFlags flag, bool set, bool undoable) {
+    AEGP_DynStreamFlags& flags = flags_.at(static_cast<size_t>(index));
+    flags = set ? flags | flag : flags & ~flag;
+    flagChanges_.push_back({index, flag, set, undoable});
+}
+
+bool EffectInstance::isShown(int index) const {
+    std::vector<bool> hiddenGroups;  // the groups open at the parameter, outermost first
+    for (int i = 1; i <= index; ++i) {
+        const PF_ParamDef& def = params_.at(static_cast<size_t>(i)).def;
+        const bool hidden = (def.ui_flags & PF_PUI_INVISIBLE) != 0 ||
+                            (flags_[static_cast<size_t>(i)] & AEGP_DynStreamFlag_HIDDEN) != 0;
+        const bool inHiddenGroup =
+            std::find(hiddenGroups.begin(), hiddenGroups.end(), true) != hiddenGroups.end();
+        if (i == index) return !hidden && !inHiddenGroup;
+        if (def.param_type == PF_Param_GROUP_START) hiddenGroups.push_back(hidden);
+        if (def.param_type == PF_Param_GROUP_END && !hiddenGroups.empty()) hiddenGroups.pop_back();
+    }
+    return false;
 }
 
 }  // namespace sim

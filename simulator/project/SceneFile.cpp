@@ -108,6 +108,13 @@ constexpr ControlForm kControlForms[] = {
 
 Effect effectOf(const Json& json, const std::string& where) {
     Effect effect;
+    if (json.contains("matchName")) {
+        effect.matchName = text(json["matchName"], where + ".matchName");
+        for (const auto& [name, value] : json.value("values", Json::object()).items()) {
+            effect.values.emplace_back(name, vectorOf(value, where + ".values." + name)[0]);
+        }
+        return effect;
+    }
     effect.name = text(json.value("name", Json("")), where + ".name");
     effect.params.push_back({"Input", ControlKind::NoData, {}, 0});
     for (const ControlForm& form : kControlForms) {

@@ -55,7 +55,7 @@ TEST_F(EffectGlobalSetupTest, AMissingUtilitySuiteFailsWithoutAMessage) {
 
 // Commands the effects don't act on return at once and touch nothing.
 TEST_F(EffectGlobalSetupTest, CommandsWithoutAnActionReturnAtOnce) {
-    sim::EffectInstance instance(host().effects, setUp(qftest::kControllerMatchName));
+    sim::EffectInstance& instance = host().effects.addInstanceWithoutLayer(qftest::kControllerMatchName);
     const auto before = suiteEvents();
     for (PF_Cmd cmd : {PF_Cmd_ABOUT, PF_Cmd_UNUSED_0, PF_Cmd_GLOBAL_SETDOWN, PF_Cmd_SEQUENCE_RESETUP,
                        PF_Cmd_SEQUENCE_FLATTEN, PF_Cmd_SEQUENCE_SETDOWN, PF_Cmd_DO_DIALOG,

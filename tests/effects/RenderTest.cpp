@@ -25,7 +25,7 @@ TEST_F(EffectRenderTest, EachEffectCopiesItsInputLayerToTheOutput) {
     for (const char* matchName :
          {qftest::kControllerMatchName, qftest::kModifierMatchName, qftest::kZoneMatchName}) {
         SCOPED_TRACE(matchName);
-        sim::EffectInstance instance(host().effects, setUp(matchName));
+        sim::EffectInstance& instance = host().effects.addInstanceWithoutLayer(matchName);
         World input(5, 3, 2);
         World output(5, 3, 7);
         for (A_long y = 0; y < 3; ++y) {
@@ -48,7 +48,7 @@ TEST_F(EffectRenderTest, EachEffectCopiesItsInputLayerToTheOutput) {
 }
 
 TEST_F(EffectRenderTest, AFailedCopyIsTheRendersResult) {
-    sim::EffectInstance instance(host().effects, setUp(qftest::kZoneMatchName));
+    sim::EffectInstance& instance = host().effects.addInstanceWithoutLayer(qftest::kZoneMatchName);
     World input(2, 2, 0);
     World output(2, 2, 0);
     host().faults.failCall("copy", 1, 27);

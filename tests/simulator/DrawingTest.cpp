@@ -7,12 +7,14 @@
 #include "hostapi/effect_custom_ui_suite.h"
 #include "simulator/Simulator.h"
 #include "simulator/drawbot/DisplayListPainter.h"
+#include "simulator/drawbot/DrawingState.h"
 #include "support/ModuleFixture.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 template <typename Suite>
 const Suite* acquire(sim::Simulator& simulator) {
@@ -44,13 +46,22 @@ protected:
 
     // One draw event's supplier and surface.
     void begin() {
-        context = simulator.host().drawing.beginDraw();
+        context = sim::beginDraw(simulator.host());
         DRAWBOT_DrawRef drawing = nullptr;
         ASSERT_EQ(ui->PF_GetDrawingReference(context, &drawing), 0);
         ASSERT_EQ(draw->GetSupplier(drawing, &made), 0);
         ASSERT_EQ(draw->GetSurface(drawing, &on), 0);
     }
-    sim::DisplayList end() { return simulator.host().drawing.endDraw(context); }
+    sim::DisplayList end() { return sim::endDraw(simulator.host(), context); }
+
+    // What the host has on record against the module, but the suites this test holds.
+    std::vector<std::string> problems() {
+        std::vector<std::string> found;
+        for (const std::string& p : simulator.hygieneProblems()) {
+            if (p.rfind("suite not released", 0) != 0) found.push_back(p);
+        }
+        return found;
+    }
 
     sim::Simulator simulator;
     const PF_EffectCustomUISuite1* ui;
@@ -94,7 +105,7 @@ TEST_F(DrawingTest, RecordsWhatWasDrawnWithTheObjectsItWasDrawnWith) {
     EXPECT_THAT(list.objects, ElementsAre("new brush 1 (1,0,0,1)", "new pen 2 (1,0,0,1) 1.5",
                                           "new path 3", "new font 4 12", "release brush 1",
                                           "release pen 2", "release path 3", "release font 4"));
-    EXPECT_THAT(simulator.host().drawing.problems(), ::testing::IsEmpty());
+    EXPECT_THAT(problems(), ::testing::IsEmpty());
 }
 
 TEST_F(DrawingTest, CatchesObjectsLeftMisusedOrUsedAfterTheirRelease) {
@@ -113,12 +124,15 @@ TEST_F(DrawingTest, CatchesObjectsLeftMisusedOrUsedAfterTheirRelease) {
     EXPECT_TRUE(list.ops.empty());
     DRAWBOT_BrushRef late = nullptr;
     EXPECT_NE(supplier->NewBrush(made, &white, &late), 0);
-    EXPECT_THAT(simulator.host().drawing.problems(),
-                ElementsAre("path 2 given as a brush", "brush 1 given as a path",
-                            "brush 1 used after its release, as object to release",
-                            "brush 1 used after its release, as brush",
-                            "drawing object not released: path 2",
-                            "supplier used after its draw event ended"));
+    EXPECT_THAT(problems(),
+                UnorderedElementsAre("FillPath was given the path 2 of draw 1 where a brush belongs",
+                            "FillPath was given the brush 1 of draw 1 where a path belongs",
+                            "MoveTo was given the brush 1 of draw 1 where a path belongs",
+                            "ReleaseObject was given a drawing object (brush 1 of draw 1) that has already ended",
+                            "FillPath was given a drawing object (brush 1 of draw 1) that has already ended",
+                            "NewBrush was given a drawing supplier (supplier of draw 1) that has already ended",
+                            "not disposed: drawing object (path 2 of draw 1)"));
+    supplier->ReleaseObject(shape);
 }
 
 TEST(DisplayListPainterTest, PaintsFillsStrokesAndTextOverThePanelAndWritesAPng) {
