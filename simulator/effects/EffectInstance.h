@@ -27,6 +27,10 @@ public:
     size_t index() const { return index_; }
     const Effect* effect() const;
 
+    // False while the host tells the effect it is on no layer (as it can while the effect is
+    // being applied), though the effect itself is on one.
+    bool layerGiven = true;
+
     std::vector<StoredParam>& params() { return params_; }
     // The index of the first parameter shown under `name`; throws when there is none.
     int indexOf(const std::string& name) const;

@@ -27,7 +27,8 @@ A_Err getEffectLayer(PF_ProgPtr effect_ref, AEGP_LayerH* layer) {
     EffectInstance* instance = instanceOf(answer, effect_ref);
     answer.out(layer);
     if (answer.failed()) return answer.error();
-    *layer = instance->layer() != nullptr ? LoadedProject::handle(*instance->layer()) : nullptr;
+    const bool given = instance->layer() != nullptr && instance->layerGiven;
+    *layer = given ? LoadedProject::handle(*instance->layer()) : nullptr;
     return A_Err_NONE;
 }
 

@@ -110,7 +110,8 @@ Effect effectOf(const Json& json, const std::string& where) {
     Effect effect;
     if (json.contains("matchName")) {
         effect.matchName = text(json["matchName"], where + ".matchName");
-        for (const auto& [name, value] : json.value("values", Json::object()).items()) {
+        const Json values = json.value("values", Json::object());
+        for (const auto& [name, value] : values.items()) {
             effect.values.emplace_back(name, vectorOf(value, where + ".values." + name)[0]);
         }
         return effect;

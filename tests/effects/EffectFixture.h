@@ -4,8 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "simulator/Simulator.h"
 #include "simulator/effects/EffectInstance.h"
+#include "simulator/project/SceneBuilder.h"
 
 namespace qftest {
 
@@ -13,15 +17,54 @@ inline constexpr const char* kControllerMatchName = "Tarnveld.Quillform.Controll
 inline constexpr const char* kModifierMatchName = "Tarnveld.Quillform.Effector";
 inline constexpr const char* kZoneMatchName = "Tarnveld.Quillform.Field";
 
+inline constexpr const char* kNeedsPrecomp =
+    "Kivo Drift needs a precomposition. Precompose your artwork, then apply Kivo Drift to that "
+    "precomp layer.";
+
 class EffectFixture : public ::testing::Test {
 protected:
     EffectFixture() { simulator.load(); }
     ~EffectFixture() override {
+        simulator.closeProject();
         EXPECT_THAT(simulator.hygieneProblems(), ::testing::IsEmpty());
     }
 
     sim::HostState& host() { return simulator.host(); }
+    sim::CompanionScript& companion() { return simulator.companion(); }
     sim::EffectPlugin& setUp(const char* matchName) { return host().effects.setUp(matchName); }
+    sim::EffectInstance& instance(size_t n) { return host().effects.instance(n); }
+
+    // The general plug-in started as the host starts it, with its main window.
+    void startModule() {
+        simulator.showMainWindow();
+        ASSERT_EQ(simulator.startUp(), A_Err_NONE);
+    }
+
+    // A project whose composition "Main" holds the layers a test adds; "Artwork" is a
+    // composition a precomposition layer shows.
+    struct Scene {
+        Scene() : main((scene.comp("Artwork", 100, 100), scene.comp("Main", 640, 360))) {}
+        sim::SceneBuilder scene;
+        sim::CompBuilder main;
+        sim::LayerBuilder precomp(const std::string& name) { return main.layer(name).source("Artwork"); }
+    };
+    void open(const Scene& scene) { simulator.setProject(scene.scene.project()); }
+
+    // The actions the next idle call hands to the companion script, as JSON text ("[]" when
+    // it hands over none).
+    std::string drainedActions() {
+        companion().clearCalls();
+        simulator.idle();
+        const auto calls = companion().callsOf("enqueueEffectActions");
+        return calls.empty() ? "[]" : calls.back().args.at(0).dump();
+    }
+
+    // The companion script's Quillform.effectAction calls so far, as JSON text.
+    std::vector<std::string> effectActions() {
+        std::vector<std::string> out;
+        for (const auto& call : companion().callsOf("effectAction")) out.push_back(call.args.dump());
+        return out;
+    }
 
     // Suite acquisitions and releases so far, as "+name version" and "-name version".
     std::vector<std::string> suiteEvents() {
