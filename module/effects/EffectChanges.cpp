@@ -34,7 +34,7 @@ PF_Err sequenceSetup(const PF_InData* in_data, PF_OutData* out_data) {
 }
 
 uint32_t instanceIdFromValue(double value) {
-    if (std::isnan(value)) return 0;
+    // fmax takes a value that is not a number as missing: it reads as 0.
     return static_cast<uint32_t>(std::fmin(std::fmax(value, 0.0), kInstanceIdMaximum));
 }
 
