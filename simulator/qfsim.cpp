@@ -12,6 +12,9 @@
 //   qfsim scene FILE [COMP [SECONDS]]
 //                             read a scene file and print the layer contexts the host hands
 //                             the renderer for the composition at that time.
+//   qfsim strips FOLDER [WIDTH]
+//                             draw the three effects' title strips, print what each drew and
+//                             paint them into PNG files in FOLDER.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -23,6 +26,7 @@
 #include "CheckAssetCommand.h"
 #include "ProgressWindowCommand.h"
 #include "SceneCommand.h"
+#include "StripsCommand.h"
 #include "simulator/Simulator.h"
 #include <vector>
 
@@ -86,8 +90,9 @@ int main() {
         if (command == L"check-asset") return qf::checkAssetCommand(arguments, std::cout);
         if (command == L"progress-window") return sim::progressWindowCommand(arguments, std::cout);
         if (command == L"scene") return sim::sceneCommand(arguments, std::cout);
+        if (command == L"strips") return sim::stripsCommand(arguments, std::cout);
         std::cerr << "usage: qfsim startup | qfsim check-asset FILE | qfsim progress-window [PNG]"
-                     " | qfsim scene FILE [COMP [SECONDS]]\n";
+                     " | qfsim scene FILE [COMP [SECONDS]] | qfsim strips FOLDER [WIDTH]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "qfsim: " << e.what() << "\n";
