@@ -146,3 +146,25 @@ TEST_F(VisibilityTest, EveryStreamTakenIsGivenBackWithTheSuitesInReverseOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host's side of hiding: a hidden group start hides every parameter up to its group end.
+TEST_F(VisibilityTest, AHiddenGroupHidesWhatItHolds) {
+    Scene s;
+    s.precomp("Sprites").moduleEffect(qftest::kModifierMatchName);
+    open(s);
+    sim::EffectInstance& modifier = instance(0);
+    const int transform = modifier.indexOf("Transform");
+    const int rotationX = modifier.indexOf("Rotation X");
+    const int appearance = modifier.indexOf("Appearance");
+    ASSERT_TRUE(modifier.isShown(rotationX));
+    modifier.setStreamFlag(transform, AEGP_DynStreamFlag_HIDDEN, true, false);
+    EXPECT_FALSE(modifier.isShown(transform));
+    EXPECT_FALSE(modifier.isShown(rotationX)) << "inside a group inside the hidden one";
+    EXPECT_FALSE(modifier.isShown(modifier.indexOf("Opacity")));
+    EXPECT_TRUE(modifier.isShown(appearance)) << "after the hidden group's end";
+    EXPECT_FALSE(modifier.isShown(modifier.indexOf("Instance ID"))) << "invisible by its definition";
+}
+
+}  // namespace
