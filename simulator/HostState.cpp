@@ -23,6 +23,7 @@ HostState::HostState() {
     installRegisterSuite(*this);
     installCommandSuite(*this);
     installRenderQueueSuite(*this);
+    installWorkspacePanelSuite(*this);
     scripts.menuCommandIds = {{"Duplicate", kCommandDuplicate}, {"Clear", kCommandClear}};
     scripts.onExecuteCommand = [this](AEGP_Command command) { dispatchCommand(*this, command); };
 }

@@ -9,7 +9,9 @@
 #include "hostapi/register_suite.h"
 #include "hostapi/render_queue_suite.h"
 #include "simulator/FaultPlan.h"
+#include "simulator/HostMenu.h"
 #include "simulator/MemoryState.h"
+#include "simulator/PanelHost.h"
 #include "simulator/ScriptEngine.h"
 #include "simulator/SuiteRegistry.h"
 
@@ -82,6 +84,10 @@ public:
     std::vector<ScriptRun> scriptRuns;
     std::vector<CommandHookCall> commandHookResults;
     std::vector<AEGP_Command> performedCommands;  // commands the host itself performed
+
+    // Menus and dockable panels: user-interface thread only, so not under `mutex`.
+    HostMenu menu;
+    PanelHost panels;
 };
 
 // The host whose suites answer now. Aborts when none exists: a suite call without a host
@@ -94,5 +100,6 @@ void installUtilitySuite(HostState& host);
 void installRegisterSuite(HostState& host);
 void installCommandSuite(HostState& host);
 void installRenderQueueSuite(HostState& host);
+void installWorkspacePanelSuite(HostState& host);
 
 }  // namespace sim

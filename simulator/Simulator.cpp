@@ -22,6 +22,8 @@ std::filesystem::path standInScriptFile() { return programFolder() / "Quillform.
 
 Simulator::Simulator() : companion_(host_.scripts) {}
 
+Simulator::~Simulator() { host_.panels.closeAll(); }
+
 PluginModule& Simulator::load(const std::filesystem::path& moduleFile) {
     module_ = std::make_unique<PluginModule>(moduleFile);
     return *module_;
@@ -56,6 +58,7 @@ std::vector<std::string> Simulator::hygieneProblems() const {
     for (const std::string& problem : host_.suites.problems()) problems.push_back(problem);
     for (const std::string& problem : host_.memory.problems()) problems.push_back("memory: " + problem);
     for (const std::string& handle : host_.memory.live()) problems.push_back("memory handle not freed: " + handle);
+    for (const std::string& problem : host_.panels.problems()) problems.push_back("panel: " + problem);
     return problems;
 }
 

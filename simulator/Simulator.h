@@ -26,6 +26,8 @@ std::filesystem::path standInScriptFile();
 class Simulator {
 public:
     Simulator();
+    // Closes the open panels while the module that built them is still loaded.
+    ~Simulator();
 
     HostState& host() { return host_; }
     CompanionScript& companion() { return companion_; }

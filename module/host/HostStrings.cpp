@@ -24,6 +24,8 @@ std::string consumeHandle(AEGP_MemHandle handle, Read read) {
     return text;
 }
 
+}  // namespace
+
 std::string utf16ToUtf8(const wchar_t* text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string out(size > 0 ? size : 1, '\0');
@@ -32,7 +34,14 @@ std::string utf16ToUtf8(const wchar_t* text) {
     return out;
 }
 
-}  // namespace
+std::wstring utf8ToUtf16(std::string_view text) {
+    if (text.empty()) return {};
+    const int length = static_cast<int>(text.size());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::wstring out(size > 0 ? size : 0, L'\0');
+    if (size > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), length, out.data(), size);
+    return out;
+}
 
 std::string memHandleToString(AEGP_MemHandle handle) {
     return consumeHandle(handle, [](void* data) { return std::string(static_cast<char*>(data)); });

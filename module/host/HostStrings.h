@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "hostapi/memory_suite.h"
 
@@ -9,5 +10,10 @@ namespace qf {
 // handle gives the empty string.
 std::string memHandleToString(AEGP_MemHandle handle);     // 8-bit text, copied as it is
 std::string utf16MemHandleToUtf8(AEGP_MemHandle handle);  // UTF-16 text, as UTF-8
+
+// Text between the host's and Win32's UTF-16 and the module's UTF-8. A NUL-terminated
+// UTF-16 text; unpaired surrogates and invalid UTF-8 become U+FFFD.
+std::string utf16ToUtf8(const wchar_t* text);
+std::wstring utf8ToUtf16(std::string_view text);
 
 }  // namespace qf
