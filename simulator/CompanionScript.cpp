@@ -53,4 +53,8 @@ void CompanionScript::clearCalls() { run(std::string(kState) + ".calls=[];"); }
 
 int CompanionScript::loads() const { return std::stoi(run(std::string(kState) + ".loads")); }
 
+int CompanionScript::runQueuedAuthoring() const {
+    return std::stoi(run(std::string(kState) + ".runQueued()"));
+}
+
 }  // namespace sim

@@ -29,6 +29,10 @@ public:
     void clearCalls();
     int loads() const;  // how often the file was evaluated
 
+    // Runs the script texts queued through Quillform.enqueueAuthoring, in order, as the
+    // script would later; their calls are recorded like any other. Returns how many ran.
+    int runQueuedAuthoring() const;
+
     // Runs test set-up script text; throws std::runtime_error on a script error.
     std::string run(const std::string& script) const;
 

@@ -1,5 +1,7 @@
 #include "simulator/MainWindow.h"
 
+#include <objbase.h>
+
 #include <stdexcept>
 
 namespace sim {
@@ -19,13 +21,19 @@ void registerClassOnce() {
 }
 }  // namespace
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow() : com_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {
     registerClassOnce();
     window_ = CreateWindowExW(0, kClassName, L"Simulated host", WS_OVERLAPPEDWINDOW, 100, 100,
                               1280, 800, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (window_ == nullptr) throw std::runtime_error("cannot create the main window");
+    if (window_ == nullptr) {
+        if (SUCCEEDED(com_)) CoUninitialize();
+        throw std::runtime_error("cannot create the main window");
+    }
 }
 
-MainWindow::~MainWindow() { DestroyWindow(window_); }
+MainWindow::~MainWindow() {
+    DestroyWindow(window_);
+    if (SUCCEEDED(com_)) CoUninitialize();
+}
 
 }  // namespace sim

@@ -4,7 +4,8 @@
 namespace sim {
 
 // The host's main window: a real (hidden) top-level window, which a modal dialog would
-// disable.
+// disable. Its thread is the host's user-interface thread, where COM is initialised (single-
+// threaded apartment) for as long as the window lives, as the module's dialogs expect.
 class MainWindow {
 public:
     MainWindow();
@@ -16,6 +17,7 @@ public:
     void setEnabled(bool enabled) { EnableWindow(window_, enabled ? TRUE : FALSE); }
 
 private:
+    HRESULT com_;
     HWND window_;
 };
 

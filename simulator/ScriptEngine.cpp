@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "duktape.h"
+#include "simulator/ExternalObjects.h"
+#include "simulator/ScriptFileName.h"
 
 namespace sim {
 
@@ -51,7 +53,8 @@ void putFunction(duk_hthread* ctx, const char* object, const char* name, duk_c_f
 
 }  // namespace
 
-ScriptEngine::ScriptEngine() : heap_(duk_create_heap_default()) {
+ScriptEngine::ScriptEngine()
+    : heap_(duk_create_heap_default()), externalObjects_(std::make_unique<ExternalObjects>()) {
     if (heap_ == nullptr) throw std::runtime_error("cannot create the script heap");
     duk_push_global_stash(heap_);
     duk_push_pointer(heap_, this);
@@ -65,8 +68,11 @@ ScriptEngine::ScriptEngine() : heap_(duk_create_heap_default()) {
     putFunction(heap_, "$", "evalFile", &ScriptEngine::evalFile, 1);
     putFunction(heap_, "app", "executeCommand", &ScriptEngine::executeCommand, 1);
     putFunction(heap_, "app", "findMenuCommandId", &ScriptEngine::findMenuCommandId, 1);
+    installScriptFileName(heap_);
+    externalObjects_->install(heap_);
 }
 
+// The heap goes first; the external-object libraries are terminated after it.
 ScriptEngine::~ScriptEngine() { duk_destroy_heap(heap_); }
 
 ScriptEngine& ScriptEngine::self(duk_hthread* ctx) {

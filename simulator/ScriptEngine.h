@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,9 +12,12 @@ struct duk_hthread;
 
 namespace sim {
 
+class ExternalObjects;
+
 // The host's script engine: one Duktape heap for the life of the host, with the globals
-// that scripts sent by the module reach: `$` (`$.global`, `$.evalFile`), `File` and `app`
-// (`app.executeCommand`, `app.findMenuCommandId`). Errors carry `line` as the host's do.
+// that scripts sent by the module reach: `$` (`$.global`, `$.evalFile`, `$.fileName`),
+// `File`, `app` (`app.executeCommand`, `app.findMenuCommandId`) and `ExternalObject`
+// (external-object libraries, see ExternalObjects.h). Errors carry `line` as the host's do.
 class ScriptEngine {
 public:
     struct Outcome {
@@ -45,6 +49,7 @@ private:
     static ScriptEngine& self(duk_hthread* ctx);
 
     duk_hthread* heap_;
+    std::unique_ptr<ExternalObjects> externalObjects_;
     std::recursive_mutex mutex_;
     std::vector<std::string> evaluatedFiles_;
 };

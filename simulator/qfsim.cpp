@@ -5,6 +5,10 @@
 //   qfsim check-asset FILE    import a model (.obj, .glb) or decode a texture (.png, .jpg)
 //                             through the module's code and print what it found or the error;
 //                             non-zero when the file is refused.
+//   qfsim progress-window [PNG]
+//                             show the allocation-progress window as the companion script
+//                             drives it (begin, update, end), print what it showed, and save
+//                             a screenshot of it into PNG; non-zero when a step fails.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -14,6 +18,7 @@
 #include <string>
 
 #include "CheckAssetCommand.h"
+#include "ProgressWindowCommand.h"
 #include "simulator/Simulator.h"
 #include <vector>
 
@@ -75,7 +80,8 @@ int main() {
     try {
         if (command == L"startup") return startupCommand();
         if (command == L"check-asset") return qf::checkAssetCommand(arguments, std::cout);
-        std::cerr << "usage: qfsim startup | qfsim check-asset FILE\n";
+        if (command == L"progress-window") return sim::progressWindowCommand(arguments, std::cout);
+        std::cerr << "usage: qfsim startup | qfsim check-asset FILE | qfsim progress-window [PNG]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "qfsim: " << e.what() << "\n";

@@ -2,6 +2,8 @@ target_sources(quillform_core PRIVATE
     assets/AssetBytes.cpp
     assets/AssetFileStamp.cpp
     assets/AssetKey.cpp
+    assets/CopyVerifier.cpp
+    assets/DrivePathScan.cpp
     assets/GlbAccessorReader.cpp
     assets/GlbChecks.cpp
     assets/GlbFileAccess.cpp
@@ -18,6 +20,7 @@ target_sources(quillform_core PRIVATE
     assets/MtlReader.cpp
     assets/ObjImporter.cpp
     assets/ObjPolygonBudget.cpp
+    assets/ProjectCollection.cpp
     assets/RgbaImage.cpp
     assets/TinyGltfLibrary.cpp
     assets/TinyObjLoaderLibrary.cpp

@@ -2,6 +2,16 @@
 
 namespace qf {
 
+bool appendLineSeparatorEscape(std::string& out, std::string_view text, size_t& i) {
+    if (text[i] != '\xE2' || i + 2 >= text.size() || text[i + 1] != '\x80' ||
+        (text[i + 2] != '\xA8' && text[i + 2] != '\xA9')) {
+        return false;
+    }
+    out += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+    i += 2;
+    return true;
+}
+
 std::string jsQuote(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
@@ -17,14 +27,7 @@ std::string jsQuote(std::string_view text) {
             // The host takes script text as a C string: a raw NUL would cut it short.
             case '\0': out += "\\u0000"; break;
             default:
-                // U+2028 and U+2029 end a line inside a script literal: escape them.
-                if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
-                    (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
-                    out += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
-                    i += 2;
-                } else {
-                    out += c;
-                }
+                if (!appendLineSeparatorEscape(out, text, i)) out += c;
         }
     }
     out += '"';

@@ -1,5 +1,7 @@
 target_sources(quillform_core PRIVATE
     ui/AssetActions.cpp
+    ui/AssetDialogs.cpp
+    ui/AssetScriptText.cpp
     ui/PanelBuildFault.cpp
     ui/PanelControls.cpp
     ui/PanelFlyout.cpp
@@ -8,4 +10,4 @@ target_sources(quillform_core PRIVATE
     ui/PanelScript.cpp
     ui/PanelWindow.cpp
 )
-target_link_libraries(quillform_core PUBLIC uxtheme gdi32 user32)
+target_link_libraries(quillform_core PUBLIC comdlg32 ole32 uuid uxtheme gdi32 user32)

@@ -9,6 +9,17 @@
         state = global.quillformStandIn = { calls: [], replies: {}, loads: 0 };
     }
     state.loads += 1;
+    // Authoring handed over by Quillform.enqueueAuthoring waits here until the test lets it
+    // run, as the real script runs its queue later.
+    state.queued = state.queued || [];
+    state.runQueued = function () {
+        var queued = state.queued;
+        state.queued = [];
+        for (var q = 0; q < queued.length; q += 1) {
+            (0, eval)(queued[q]);
+        }
+        return queued.length;
+    };
 
     // What the script answers when no test has said otherwise: "1" lets the layer-command
     // wrapper run the command; every other call has nothing to report.
@@ -25,6 +36,9 @@
                 args: args,
                 hostUndoOwned: global.quillformHostUndoOwned === true
             });
+            if (name === 'enqueueAuthoring') {
+                state.queued.push(String(args[0]));
+            }
             var reply = state.replies[name];
             if (reply === undefined) {
                 reply = defaults[name] === undefined ? '' : defaults[name];
@@ -45,5 +59,28 @@
     for (var n = 0; n < names.length; n += 1) {
         quillform[names[n]] = standIn(names[n]);
     }
+
+    // The allocation-progress window, as the script shows it while it allocates objects:
+    // the module beside this file, loaded as an external-object library on first use. The
+    // arguments go to the library as they are given.
+    var libraryFile = String($.fileName).replace(/[\\\/][^\\\/]*$/, '') + '/Quillform.aex';
+    function progressCall(name) {
+        return function () {
+            if (!state.progressLibrary) {
+                state.progressLibrary = new ExternalObject('lib:' + libraryFile);
+            }
+            var library = state.progressLibrary;
+            return library[name].apply(library, arguments);
+        };
+    }
+    quillform.beginAllocationProgress = progressCall('progressBegin');
+    quillform.updateAllocationProgress = progressCall('progressUpdate');
+    quillform.endAllocationProgress = progressCall('progressEnd');
+    quillform.unloadAllocationProgress = function () {
+        if (state.progressLibrary) {
+            state.progressLibrary.unload();
+            state.progressLibrary = null;
+        }
+    };
     global.Quillform = quillform;
 }($.global));

@@ -1,10 +1,13 @@
 // The idle drain with actions queued by the module's own queue: the module's code linked
 // into the test and started in process (the effects that queue actions in the DLL come
 // with the effect commands).
+#include "AssetTestSupport.h"
+#include "assets/PathText.h"
 #include "host/EffectActions.h"
 #include "host/EntryPoint.h"
 #include "host/ModuleGlobals.h"
 #include "support/ModuleFixture.h"
+#include "simulator/DialogUser.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -34,28 +37,48 @@ protected:
         return out;
     }
     qftest::TempFolder qa{L"qa"};
+    qftest::TempFolder files{L"files"};
 };
 
 TEST_F(DrainTest, AssetActionsRunFirstAndAFailingOneIsShownWithoutLosingTheRest) {
     start(/*qaMode=*/false);
+    const auto parent = files / "parent";
+    std::filesystem::create_directories(parent);
+    qf::test::writeFile(files / "clip.png",
+                        qf::test::encodeImage(1, 1, qf::test::solidRgba(1, 1, 9, 9, 9)));
+    qf::test::writeFile(files / "broken.png", std::string("not an image"));
+    companion().setReply("assetData", "A|clip|" + qf::utf8Text(files / "clip.png"));
     qf::enqueueEffectAction(3, 2, 0);
     qf::enqueueEffectAction(3, 9, 0);
     qf::enqueueEffectAction(3, 7, 0);
     qf::enqueueEffectAction(3, 1, 7);
+    sim::DialogUser user({
+        sim::DialogStep::typePath(L"Collect Quillform project into a new folder", parent.wstring()),
+        sim::DialogStep::typePath(L"Choose a material texture", (files / "broken.png").wstring()),
+    });
     simulator.idle();
+    EXPECT_THAT(user.problems(), IsEmpty());
     EXPECT_THAT(drains(), ElementsAre("[[[3,2,0],[3,1,7]],false]"));
-    // Both asset actions failed (their dialogs are not in this build), each on its own.
-    ASSERT_EQ(host().reports.size(), 2u);
-    EXPECT_THAT(host().reports[0], HasSubstr("not available"));
+    // The texture failed on its own; the collection before it went to the script's queue.
+    EXPECT_THAT(host().reports, ElementsAre("Unsupported texture. Use PNG or JPEG"));
     EXPECT_TRUE(qf::pendingActions.empty());
+    EXPECT_THAT(companion().callsOf("collectApply"), IsEmpty());
+    EXPECT_EQ(companion().runQueuedAuthoring(), 1);
+    const auto applied = companion().callsOf("collectApply");
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].args[1], nlohmann::json::parse(R"([["clip","Assets/asset-1/clip.png"]])"));
 }
 
 TEST_F(DrainTest, InQaModeAFailingAssetActionIsLoggedNotShown) {
     start(/*qaMode=*/true);
+    qf::test::writeFile(files / "broken.obj", std::string("v 0 0 0\n"));
     qf::enqueueEffectAction(5, 6, 0);
+    sim::DialogUser user(
+        {sim::DialogStep::typePath(L"Import static model", (files / "broken.obj").wstring())});
     simulator.idle();
+    EXPECT_THAT(user.problems(), IsEmpty());
     EXPECT_THAT(host().reports, IsEmpty());
-    EXPECT_THAT(qftest::logMessages(qa.path()), ::testing::Contains(HasSubstr("not available")));
+    EXPECT_THAT(qftest::logMessages(qa.path()), ::testing::Contains("Model has no triangles"));
     EXPECT_THAT(drains(), ElementsAre("[[],false]"));
 }
 

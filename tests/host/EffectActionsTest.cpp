@@ -1,5 +1,7 @@
 // The effect-action queue, running an action at once, and the dialogs' script evaluators.
+#include "AssetTestSupport.h"
 #include "host/EffectActions.h"
+#include "simulator/DialogUser.h"
 #include "support/ModuleFixture.h"
 #include "support/TempFolder.h"
 
@@ -79,8 +81,13 @@ TEST_F(PerformEffectActionTest, FailuresReachTheCallerAndClearTheFlag) {
     EXPECT_THROW(qf::performEffectAction(12, 1, 0), std::runtime_error);
     EXPECT_FALSE(qf::performingEffectAction);
 
-    // The asset dialogs are not in this build: their action fails, never pretends.
-    EXPECT_THROW(qf::performEffectAction(12, 6, 0), std::runtime_error);
+    // An asset action's error (here: the chosen model has no faces) reaches the caller too.
+    simulator.showMainWindow();
+    const auto model = qa.path() / "empty.obj";
+    qf::test::writeFile(model, std::string("v 0 0 0\n"));
+    sim::DialogUser user({sim::DialogStep::typePath(L"Import static model", model.wstring())});
+    EXPECT_EQ(qftest::errorOf([] { qf::performEffectAction(12, 6, 0); }), "Model has no triangles");
+    EXPECT_THAT(user.problems(), IsEmpty());
     EXPECT_FALSE(qf::performingEffectAction);
 }
 

@@ -1,0 +1,95 @@
+#include "ProgressWindowCommand.h"
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+
+#include "simulator/ProgressWindowView.h"
+#include "simulator/Screenshot.h"
+#include "simulator/Simulator.h"
+#include "simulator/WindowDriver.h"
+
+namespace sim {
+
+namespace {
+
+constexpr auto kWindowWait = std::chrono::seconds(5);
+
+std::string utf8(const std::wstring& text) {
+    const std::filesystem::path path(text);
+    const std::u8string bytes = path.u8string();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void printWindow(const ProgressWindowView& view, std::ostream& out) {
+    out << "window \"" << utf8(view.title) << "\" at " << view.rect.left << "," << view.rect.top
+        << ", " << view.rect.right - view.rect.left << " x " << view.rect.bottom - view.rect.top
+        << ((view.extendedStyle & WS_EX_TOPMOST) ? ", topmost" : "") << "\n"
+        << "  label \"" << utf8(view.label) << "\", bar " << view.barPosition << " in "
+        << view.barLow << ".." << view.barHigh << ", \"" << utf8(view.cancelText) << "\" "
+        << (view.cancelEnabled ? "enabled" : "disabled") << "\n";
+}
+
+// Runs a script call and prints it with its answer.
+std::string call(Simulator& simulator, const std::string& script, std::ostream& out) {
+    const std::string answer = simulator.companion().run(script);
+    out << script << " -> " << answer << "\n";
+    return answer;
+}
+
+int showProgressWindow(const std::filesystem::path& screenshot, std::ostream& out) {
+    Simulator simulator;
+    const RECT mainRect = [&] {
+        RECT rect{};
+        GetWindowRect(simulator.showMainWindow().handle(), &rect);
+        return rect;
+    }();
+    simulator.load();
+    if (simulator.startUp() != A_Err_NONE) {
+        out << "the module did not start\n";
+        return 1;
+    }
+    simulator.idle();
+    out << "host main window at " << mainRect.left << "," << mainRect.top << ", "
+        << mainRect.right - mainRect.left << " x " << mainRect.bottom - mainRect.top << "\n";
+
+    if (call(simulator, "Quillform.beginAllocationProgress(0, 12)", out) != "true") return 1;
+    const HWND window = waitForProgressWindow(kWindowWait);
+    if (window == nullptr) {
+        out << "no progress window appeared\n";
+        return 1;
+    }
+    printWindow(readProgressWindow(window), out);
+
+    if (call(simulator, "Quillform.updateAllocationProgress(5, 12)", out) != "true") return 1;
+    waitUntil([&] { return readProgressWindow(window).barPosition == 5; }, kWindowWait);
+    printWindow(readProgressWindow(window), out);
+    if (!screenshot.empty()) {
+        saveScreenshot(window, screenshot);
+        out << "screenshot saved to " << utf8(screenshot.wstring()) << "\n";
+    }
+
+    if (call(simulator, "Quillform.endAllocationProgress()", out) != "true") return 1;
+    const bool closed = waitForNoProgressWindow(kWindowWait);
+    out << (closed ? "window closed\n" : "the window is still open\n");
+    return closed ? 0 : 1;
+}
+
+}  // namespace
+
+int progressWindowCommand(const std::vector<std::wstring>& arguments, std::ostream& out) {
+    if (arguments.size() > 1) {
+        out << "usage: qfsim progress-window [screenshot.png]\n";
+        return 2;
+    }
+    try {
+        return showProgressWindow(arguments.empty() ? std::filesystem::path()
+                                                    : std::filesystem::path(arguments[0]),
+                                  out);
+    } catch (const std::exception& e) {
+        out << "error: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace sim
