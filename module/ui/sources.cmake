@@ -2,8 +2,10 @@ target_sources(quillform_core PRIVATE
     ui/AssetActions.cpp
     ui/AssetDialogs.cpp
     ui/AssetScriptText.cpp
+    ui/PanelAssetRoads.cpp
     ui/PanelBuildFault.cpp
     ui/PanelControls.cpp
+    ui/PanelData.cpp
     ui/PanelFlyout.cpp
     ui/PanelLayout.cpp
     ui/PanelRegistration.cpp

@@ -19,6 +19,8 @@ protected:
     PanelFixture() {
         simulator.showMainWindow();
         EXPECT_EQ(simulator.startUpWith(&EntryPointFunc), A_Err_NONE);
+        // No project: the panel shows its controls as built unless a test gives it data.
+        companion().setReply("panelData", "");
     }
     ~PanelFixture() override {
         simulator.host().panels.closeAll();
@@ -28,12 +30,21 @@ protected:
     }
 
     // The panel's script calls run through the script bridge with the companion script
-    // loaded, as the data query of the idle hook does.
+    // loaded, as the data query of the idle hook does; each text the panel sends is kept.
     void registerPanel() {
-        qf::registerPanel(simulator.basicSuite(), sim::kModulePluginId, [](const std::string& script) {
-            return qf::runScript(qf::jsxPrelude() + script);
-        });
+        qf::registerPanel(simulator.basicSuite(), sim::kModulePluginId,
+                          [this](const std::string& script) {
+                              sentScripts.push_back(script);
+                              return qf::runScript(qf::jsxPrelude() + script);
+                          });
     }
+
+    // The user clicks a button of the panel.
+    static void press(sim::PanelContainer& panel, int id) {
+        SendMessageW(GetDlgItem(panel.window(), id), BM_CLICK, 0, 0);
+    }
+
+    std::vector<std::string> sentScripts;
 
     // The user chooses Window > Kivo Drift; true when the host performed no command of its
     // own (the module's hook took it).
@@ -55,6 +66,8 @@ protected:
         return *panel;
     }
 
+public:
+    // What a test reads of the open panel, and what a user does to it.
     static qf::PanelState& stateOf(sim::PanelContainer& panel) {
         return *reinterpret_cast<qf::PanelState*>(panel.refcon());
     }
