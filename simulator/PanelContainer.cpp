@@ -75,11 +75,8 @@ PanelContainer::PanelContainer(const PanelHookRegistration& registration,
     } else {
         if (mainWindow == nullptr) throw std::logic_error("a docked panel needs the main window");
         frame_ = mainWindow;
-        RECT client{};
-        GetClientRect(mainWindow, &client);
-        container_ = CreateWindowExW(0, kContainerClass, L"", kContainerStyle,
-                                     client.right - clientSize.cx, 0, clientSize.cx, clientSize.cy,
-                                     mainWindow, nullptr, instance, nullptr);
+        container_ = CreateWindowExW(0, kContainerClass, L"", kContainerStyle, 0, 0, clientSize.cx,
+                                     clientSize.cy, mainWindow, nullptr, instance, nullptr);
     }
     if (container_ == nullptr) {
         if (placement == PanelPlacement::Floating) DestroyWindow(frame_);
@@ -113,9 +110,7 @@ void PanelContainer::resizeClient(int width, int height) {
         SetWindowPos(frame_, nullptr, 0, 0, outer.cx, outer.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-        RECT client{};
-        GetClientRect(frame_, &client);
-        MoveWindow(container_, client.right - width, 0, width, height, TRUE);
+        MoveWindow(container_, 0, 0, width, height, TRUE);
     }
 }
 

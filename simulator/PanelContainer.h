@@ -33,7 +33,7 @@ struct FlyoutItem {
 class PanelContainer {
 public:
     // Makes the windows, `clientSize` being the container's client area. A docked panel
-    // lies at the right edge of `mainWindow`'s client area and shows the main window.
+    // lies at the left edge of `mainWindow`'s client area and shows the main window.
     PanelContainer(const PanelHookRegistration& registration, PanelPlacement placement,
                    HWND mainWindow, SIZE clientSize);
     // Destroys the windows; the plug-in's window procedure sees them go.

@@ -9,6 +9,11 @@
 //                             show the allocation-progress window as the companion script
 //                             drives it (begin, update, end), print what it showed, and save
 //                             a screenshot of it into PNG; non-zero when a step fails.
+//   qfsim panel [PNG] [--docked]
+//                             register the workspace panel, open it from the Window menu
+//                             (floating, or docked in the main window), print what it shows
+//                             from the stand-in script's panel data, and save a screenshot
+//                             of it into PNG; non-zero when it does not open or paint.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -18,6 +23,7 @@
 #include <string>
 
 #include "CheckAssetCommand.h"
+#include "PanelWindowCommand.h"
 #include "ProgressWindowCommand.h"
 #include "simulator/Simulator.h"
 #include <vector>
@@ -81,7 +87,9 @@ int main() {
         if (command == L"startup") return startupCommand();
         if (command == L"check-asset") return qf::checkAssetCommand(arguments, std::cout);
         if (command == L"progress-window") return sim::progressWindowCommand(arguments, std::cout);
-        std::cerr << "usage: qfsim startup | qfsim check-asset FILE | qfsim progress-window [PNG]\n";
+        if (command == L"panel") return sim::panelWindowCommand(arguments, std::cout);
+        std::cerr << "usage: qfsim startup | qfsim check-asset FILE | qfsim progress-window [PNG]"
+                     " | qfsim panel [PNG] [--docked]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "qfsim: " << e.what() << "\n";

@@ -17,6 +17,7 @@ namespace qftest {
 class PanelFixture : public ModuleFixture {
 protected:
     PanelFixture() {
+        resetPanelGlobals();
         simulator.showMainWindow();
         EXPECT_EQ(simulator.startUpWith(&EntryPointFunc), A_Err_NONE);
         // No project: the panel shows its controls as built unless a test gives it data.
@@ -24,6 +25,11 @@ protected:
     }
     ~PanelFixture() override {
         simulator.host().panels.closeAll();
+        resetPanelGlobals();
+    }
+
+    // As the module has them when it loads: no panel registered.
+    static void resetPanelGlobals() {
         qf::panelCommandId = 0;
         qf::panelEvaluator = nullptr;
         qf::panelBasicSuite = nullptr;
