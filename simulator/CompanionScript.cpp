@@ -29,6 +29,10 @@ void CompanionScript::setThrow(const std::string& function, const std::string& m
         literal(message) + "};");
 }
 
+void CompanionScript::setReplyFunction(const std::string& function, const std::string& source) {
+    run(std::string(kState) + ".replies[" + literal(function) + "]=(" + source + ");");
+}
+
 void CompanionScript::clearReplies() { run(std::string(kState) + ".replies={};"); }
 
 std::vector<CompanionScript::Call> CompanionScript::calls() const {

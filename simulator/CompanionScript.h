@@ -22,6 +22,9 @@ public:
 
     void setReply(const std::string& function, const std::string& reply);
     void setThrow(const std::string& function, const std::string& message);
+    // The reply is the value of a script function (given as its source text) called with the
+    // call's arguments, so a test can make the script act while the module waits for it.
+    void setReplyFunction(const std::string& function, const std::string& source);
     void clearReplies();
 
     std::vector<Call> calls() const;

@@ -15,6 +15,12 @@ void FaultPlan::replaceReply(const std::string& function, int nthCall, std::stri
                                   Failure{A_Err_NONE, std::move(reply), true}});
 }
 
+void FaultPlan::answerErrorText(const std::string& function, int nthCall, std::string text) {
+    std::lock_guard lock(mutex_);
+    plans_.emplace(function, Plan{nthCall == 0 ? 0 : counts_[function] + nthCall,
+                                  Failure{A_Err_NONE, std::move(text), false, true}});
+}
+
 void FaultPlan::clear() {
     std::lock_guard lock(mutex_);
     plans_.clear();

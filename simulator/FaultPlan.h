@@ -15,12 +15,15 @@ public:
         A_Err code = A_Err_NONE;
         std::string message;  // for calls that hand back an error text
         bool replaceReply = false;  // the call succeeds but answers `message` instead
+        bool errorTextOnly = false;  // the call returns 0 yet hands back `message` as its error
     };
 
     // nthCall counts from 1; 0 fails every call from now on.
     void failCall(const std::string& function, int nthCall, A_Err code, std::string message = {});
     // The k-th call of a function that answers with text succeeds with this text instead.
     void replaceReply(const std::string& function, int nthCall, std::string reply);
+    // The k-th call of a function that hands back an error text returns 0 with this text.
+    void answerErrorText(const std::string& function, int nthCall, std::string text);
     void clear();
 
     // Counts one call of `function` and returns the failure planned for it (code 0: none).

@@ -51,6 +51,20 @@ void putFunction(duk_hthread* ctx, const char* object, const char* name, duk_c_f
     duk_pop(ctx);
 }
 
+// Throws an Error that names the line of the script that called the current C function, as
+// the host's own errors do (a plain duk_error would name a line of this file).
+int throwAtCallersLine(duk_hthread* ctx, const std::string& message) {
+    duk_inspect_callstack_entry(ctx, -2);
+    duk_get_prop_string(ctx, -1, "lineNumber");
+    const duk_int_t line = duk_get_int_default(ctx, -1, 0);
+    duk_pop_2(ctx);
+    duk_push_error_object(ctx, DUK_ERR_ERROR, "%s", message.c_str());
+    duk_push_string(ctx, "lineNumber");
+    duk_push_int(ctx, line);
+    duk_def_prop(ctx, -3, DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_SET_CONFIGURABLE);
+    return duk_throw(ctx);
+}
+
 }  // namespace
 
 ScriptEngine::ScriptEngine()
@@ -113,7 +127,7 @@ int ScriptEngine::evalFile(duk_hthread* ctx) {
     }
     self(ctx).evaluatedFiles_.push_back(path);
     std::ifstream file(pathFromUtf8(path), std::ios::binary);
-    if (!file) return duk_error(ctx, DUK_ERR_ERROR, "File not found: %s", path.c_str());
+    if (!file) return throwAtCallersLine(ctx, "File not found: " + path);
     std::stringstream text;
     text << file.rdbuf();
     const std::string source = text.str();

@@ -11,14 +11,34 @@ namespace qf {
 
 namespace {
 
-// Runs Duplicate or Clear inside the script's guard; true when the script ran it.
+void reportFailure(const std::string& message) {
+    hostLog(message);
+    showUnlessQa(message);
+}
+
+// Runs Duplicate or Clear inside the script's guard; true when the host must not run it.
+// Once beginLayerCommand has answered "1" the script has taken the command, so a failure
+// from there on comes back as an action-error reply: the command may have run already.
+// Anything thrown came before that point (the companion script missing or broken, the guard
+// refusing with an error), so the host can still perform the command itself.
 bool runWrappedLayerCommand(AEGP_Command command) {
     const std::string name = command == duplicateCommandId ? "Duplicate" : "Delete";
     const std::string script =
         jsxPrelude() + "(function(){if(Quillform.beginLayerCommand('" + name +
-        "')!=='1')return '0';try{app.executeCommand(" + std::to_string(command) +
-        ");}finally{Quillform.endLayerCommand();}return '1';}());";
-    return runScript(script) == "1";
+        "')!=='1')return '0';try{try{app.executeCommand(" + std::to_string(command) +
+        ");}finally{Quillform.endLayerCommand();}}catch(e){return '" + kActionErrorMarker +
+        "'+e.toString()+' (line '+e.line+')';}return '1';}());";
+    try {
+        const std::string reply = runScript(script);
+        if (const auto failure = textAfterMarker(reply, kActionErrorMarker)) {
+            reportFailure(*failure);
+            return true;
+        }
+        return reply == "1";
+    } catch (const std::exception& e) {
+        reportFailure(e.what());
+        return false;
+    }
 }
 
 }  // namespace
@@ -31,6 +51,7 @@ A_Err commandHook(AEGP_GlobalRefcon, AEGP_CommandRefcon, AEGP_Command command,
 
         if (command == kRedoCommand || command == kUndoCommand) {
             undoRedoSeen = true;
+            ++undoRedoCount;
             std::lock_guard lock(pendingActionsMutex);
             pendingActions.clear();
             return A_Err_NONE;
@@ -43,13 +64,7 @@ A_Err commandHook(AEGP_GlobalRefcon, AEGP_CommandRefcon, AEGP_Command command,
         if (layerCommandActive) return A_Err_NONE;
 
         layerCommandActive = true;
-        try {
-            if (runWrappedLayerCommand(command)) *handled = true;
-        } catch (const std::exception& e) {
-            *handled = true;
-            hostLog(e.what());
-            showUnlessQa(e.what());
-        }
+        if (runWrappedLayerCommand(command)) *handled = true;
         layerCommandActive = false;
     } catch (...) {
         layerCommandActive = false;

@@ -25,7 +25,6 @@ namespace {
 
 constexpr A_long kMaxIdleSleep = 30;
 constexpr uint64_t kEmptyDrainInterval = 701;
-constexpr char kActionErrorMarker[] = "__ACTION_ERROR__";
 
 // True when the host is idle enough for the module's work: the render queue stopped,
 // scripting available and no modal window over the main window.
@@ -98,15 +97,15 @@ void drainPendingActions() {
         }
         list += "]";
 
+        const uint32_t undoRedoSent = undoRedoCount;
         const std::string result =
             runScript(jsxPrelude() + "Quillform.enqueueEffectActions(" + list + "," +
                       (undoRedoSeen ? "true" : "false") + ");");
-        undoRedoSeen = false;
-        constexpr size_t markerLength = sizeof(kActionErrorMarker) - 1;
-        if (result.compare(0, markerLength, kActionErrorMarker) == 0) {
-            const std::string message = result.substr(markerLength);
-            hostLog(message);
-            showToUser(message);
+        // An Undo or Redo that came while the script ran is for the next drain to send.
+        if (undoRedoCount == undoRedoSent) undoRedoSeen = false;
+        if (const auto message = textAfterMarker(result, kActionErrorMarker)) {
+            hostLog(*message);
+            showToUser(*message);
         }
     } catch (const std::exception& e) {
         hostLog(e.what());

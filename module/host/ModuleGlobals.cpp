@@ -9,6 +9,7 @@ std::filesystem::path qaFolder;
 std::vector<EffectAction> pendingActions;
 std::mutex pendingActionsMutex;
 bool undoRedoSeen = false;
+uint32_t undoRedoCount = 0;
 bool performingEffectAction = false;
 bool layerCommandActive = false;
 bool drainActive = false;

@@ -22,6 +22,7 @@ extern std::mutex pendingActionsMutex;
 
 // User-interface thread state of the effect actions and the hooks.
 extern bool undoRedoSeen;            // an Undo or Redo since the last completed drain
+extern uint32_t undoRedoCount;       // Undo and Redo commands seen, to spot one during a drain
 extern bool performingEffectAction;  // an effect action is running now
 extern bool layerCommandActive;      // the command hook runs a wrapped Duplicate or Clear
 extern bool drainActive;             // the idle hook's drain runs

@@ -37,11 +37,13 @@ std::string runScript(const std::string& script) {
     if (err != A_Err_NONE || !error.empty()) {
         throw std::runtime_error(!error.empty() ? error : "Script error " + std::to_string(err));
     }
-    constexpr size_t markerLength = sizeof(kScriptErrorMarker) - 1;
-    if (result.compare(0, markerLength, kScriptErrorMarker) == 0) {
-        throw std::runtime_error(result.substr(markerLength));
-    }
+    if (const auto message = textAfterMarker(result, kScriptErrorMarker)) throw std::runtime_error(*message);
     return result;
+}
+
+std::optional<std::string> textAfterMarker(const std::string& text, std::string_view marker) {
+    if (text.compare(0, marker.size(), marker) != 0) return std::nullopt;
+    return text.substr(marker.size());
 }
 
 std::string jsxPrelude() {

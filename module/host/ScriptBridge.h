@@ -2,7 +2,9 @@
 // Running script text in the host's script engine. User-interface thread only.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace qf {
 
@@ -11,6 +13,11 @@ using ScriptEvaluator = std::function<std::string(const std::string&)>;
 
 // A result beginning with this marker reports a script exception.
 inline constexpr char kScriptErrorMarker[] = "__QUILLFORM_ERROR__";
+// A reply beginning with this marker reports a failure the user must see.
+inline constexpr char kActionErrorMarker[] = "__ACTION_ERROR__";
+
+// The text after `marker` when `text` begins with it; a marker elsewhere is ordinary text.
+std::optional<std::string> textAfterMarker(const std::string& text, std::string_view marker);
 
 // Runs `script`; a host error or a script exception throws std::runtime_error with its text.
 std::string runScript(const std::string& script);

@@ -30,11 +30,15 @@ Microsoft::WRL::ComPtr<ID3DBlob> compileShader(pD3DCompile compile, const char* 
                                target, D3DCOMPILE_ENABLE_STRICTNESS | D3DCOMPILE_OPTIMIZATION_LEVEL3, 0, &code,
                                &errors);
     if (SUCCEEDED(hr) && code) return code;
-    std::string text;
-    if (errors) text.assign(static_cast<const char*>(errors->GetBufferPointer()), errors->GetBufferSize());
+    throw std::runtime_error(compilerErrorText(
+        errors ? std::string_view(static_cast<const char*>(errors->GetBufferPointer()), errors->GetBufferSize())
+               : std::string_view()));
+}
+
+std::string compilerErrorText(std::string_view blob) {
     // The compiler counts its terminating NUL in the buffer size.
-    while (!text.empty() && text.back() == '\0') text.pop_back();
-    throw std::runtime_error(text.empty() ? "Shader compilation failed" : text);
+    while (!blob.empty() && blob.back() == '\0') blob.remove_suffix(1);
+    return blob.empty() ? "Shader compilation failed" : std::string(blob);
 }
 
 }  // namespace qf

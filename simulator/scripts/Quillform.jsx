@@ -1,8 +1,8 @@
 // Stand-in for the companion script "Quillform.jsx", for the host simulator. It keeps to
 // the module's side of the contract: it defines the Quillform object with every function
 // the module calls, records each call with its arguments, and answers from replies a test
-// has set (or the defaults below). Its state lives on $.global, so it survives the
-// re-evaluation that comes with every call.
+// has set (or the defaults below); a reply set as a function is called with the arguments.
+// Its state lives on $.global, so it survives the re-evaluation that comes with every call.
 (function (global) {
     var state = global.quillformStandIn;
     if (!state) {
@@ -66,6 +66,9 @@
             var reply = state.replies[name];
             if (reply === undefined) {
                 reply = defaults[name] === undefined ? '' : defaults[name];
+            }
+            if (typeof reply === 'function') {
+                return reply.apply(quillform, args);
             }
             if (reply !== null && typeof reply === 'object') {
                 throw new Error(reply.throwMessage);

@@ -51,7 +51,7 @@ A_Err executeScript(AEGP_PluginID, const A_char* script, A_Boolean platformEncod
     const std::string text = script ? script : "";
     ScriptRun run{text, A_Err_NONE, {}, {}, GetTickCount64()};
     const FaultPlan::Failure failure = host.faults.onCall("AEGP_ExecuteScript");
-    if (failure.code != A_Err_NONE) {
+    if (failure.code != A_Err_NONE || failure.errorTextOnly) {
         run.result = failure.code;
         run.error = failure.message;
     } else if (!host.scriptingAvailable) {

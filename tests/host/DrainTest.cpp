@@ -1,8 +1,15 @@
 // The idle drain with actions queued by the module's own queue: the module's code linked
 // into the test and started in process (the effects that queue actions in the DLL come
 // with the effect commands).
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
 #include "AssetTestSupport.h"
 #include "assets/PathText.h"
+#include "extobject/HostMainWindow.h"
 #include "host/EffectActions.h"
 #include "host/EntryPoint.h"
 #include "host/ModuleGlobals.h"
@@ -25,12 +32,7 @@ protected:
         simulator.idle();  // the first, empty drain; learns the command ids
         companion().clearCalls();
     }
-    ~DrainTest() override {
-        SetEnvironmentVariableW(L"QUILLFORM_QA_DIR", nullptr);
-        qf::lastDrainTick = 0;
-        qf::duplicateCommandId = qf::clearCommandId = 0;
-        qf::userPluginPathWritten = false;
-    }
+    ~DrainTest() override { SetEnvironmentVariableW(L"QUILLFORM_QA_DIR", nullptr); }
     std::vector<std::string> drains() {
         std::vector<std::string> out;
         for (const auto& call : companion().callsOf("enqueueEffectActions")) out.push_back(call.args.dump());
@@ -67,6 +69,85 @@ TEST_F(DrainTest, AssetActionsRunFirstAndAFailingOneIsShownWithoutLosingTheRest)
     const auto applied = companion().callsOf("collectApply");
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].args[1], nlohmann::json::parse(R"([["clip","Assets/asset-1/clip.png"]])"));
+}
+
+// While the script receives the list, the asset action has already run (and shown that it
+// failed).
+TEST_F(DrainTest, AssetActionsRunBeforeTheScriptCall) {
+    start(/*qaMode=*/false);
+    std::vector<std::string> shownWhenTheScriptRan{"(the script never ran)"};
+    host().scripts.onExecuteCommand = [&](AEGP_Command) { shownWhenTheScriptRan = host().reports; };
+    companion().setReplyFunction("enqueueEffectActions", "function () { app.executeCommand(1); return ''; }");
+    qf::test::writeFile(files / "broken.obj", std::string("v 0 0 0\n"));
+    qf::enqueueEffectAction(3, 1, 0);
+    qf::enqueueEffectAction(3, 10, 0);
+    sim::DialogUser user(
+        {sim::DialogStep::typePath(L"Relink model", (files / "broken.obj").wstring())});
+    simulator.idle();
+    EXPECT_THAT(user.problems(), IsEmpty());
+    EXPECT_THAT(shownWhenTheScriptRan, ElementsAre("Model has no triangles"));
+}
+
+// Layer ids, codes and instance ids are 32-bit values the script reads as signed numbers.
+TEST_F(DrainTest, RecordsAreSentAsSignedNumbers) {
+    start(/*qaMode=*/false);
+    qf::enqueueEffectAction(0x80000000u, 2, 0xFFFFFFFFu);
+    qf::enqueueEffectAction(0x7FFFFFFFu, 0xFFFFFFFEu, 1);
+    simulator.idle();
+    EXPECT_THAT(drains(), ElementsAre("[[[-2147483648,2,-1],[2147483647,-2,1]],false]"));
+}
+
+TEST_F(DrainTest, TheIdleHookPublishesTheHostsMainWindow) {
+    start(/*qaMode=*/false);
+    EXPECT_EQ(qf::hostMainWindow(), static_cast<HWND>(host().mainWindow));
+    ASSERT_NE(host().mainWindow, nullptr);
+}
+
+// Effect commands queue from the host's render threads while the user-interface thread
+// drains: every record arrives exactly once.
+TEST_F(DrainTest, RecordsQueuedFromManyThreadsDuringDrainsArriveOnce) {
+    start(/*qaMode=*/false);
+    constexpr uint32_t threads = 4, perThread = 2000;
+    std::atomic<uint32_t> running{threads};
+    std::vector<std::thread> queues;
+    for (uint32_t t = 0; t < threads; ++t) {
+        queues.emplace_back([t, &running] {
+            for (uint32_t i = 0; i < perThread; ++i) qf::enqueueEffectAction(t * perThread + i + 1, 1, 0);
+            --running;
+        });
+    }
+    while (running > 0) simulator.idle();
+    for (std::thread& queue : queues) queue.join();
+    simulator.idle();
+
+    std::vector<int> timesSent(threads * perThread + 1, 0);
+    for (const auto& call : companion().callsOf("enqueueEffectActions")) {
+        for (const auto& record : call.args.at(0)) ++timesSent.at(record.at(0).get<uint32_t>());
+    }
+    EXPECT_EQ(std::count(timesSent.begin() + 1, timesSent.end(), 1), threads * perThread);
+}
+
+// The queue is shared with other threads: queueing, the drain's take and Undo's clear each
+// wait for its lock.
+TEST_F(DrainTest, EveryChangeOfTheQueueWaitsForItsLock) {
+    start(/*qaMode=*/false);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"queue", [] { qf::enqueueEffectAction(9, 1, 0); }},
+        {"drain", [this] { simulator.idle(); }},
+        {"undo", [this] { simulator.command(sim::kCommandUndo); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_lock held(qf::pendingActionsMutex);
+        auto change = std::async(std::launch::async, c.change);
+        EXPECT_EQ(change.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+        held.unlock();
+        change.get();
+    }
 }
 
 TEST_F(DrainTest, InQaModeAFailingAssetActionIsLoggedNotShown) {

@@ -99,6 +99,7 @@ using HostLogTest = ModuleFixture;
 
 TEST_F(HostLogTest, OutsideQaModeNothingIsWritten) {
     qftest::TempFolder folder;
+    const qftest::CurrentFolder inside(folder.path());
     qf::hostLog("quiet");
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }

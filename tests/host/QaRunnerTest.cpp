@@ -57,6 +57,45 @@ TEST_F(QaRunnerTest, AFailingRequestKeepsTheLastResultAndReportsTheError) {
     EXPECT_THAT(log(), Contains("Error: bad request (line 3)"));
 }
 
+TEST_F(QaRunnerTest, ASuccessfulRequestEmptiesTheErrorOfTheLastOne) {
+    request("throw new Error('first fails');");
+    simulator.idle();
+    ASSERT_EQ(readFile(qa / "error.txt"), "Error: first fails (line 2)");
+    request("'second succeeds'");
+    simulator.idle();
+    EXPECT_EQ(readFile(qa / "result.txt"), "second succeeds");
+    ASSERT_TRUE(fs::exists(qa / "error.txt"));
+    EXPECT_EQ(fs::file_size(qa / "error.txt"), 0u);
+}
+
+// The host may report a script failure by its error text alone, with a success code.
+TEST_F(QaRunnerTest, AnErrorTextWithASuccessCodeIsAFailure) {
+    simulator.idle();  // the drain and the command-id discovery run their scripts first
+    request("'looks fine'");
+    host().faults.answerErrorText("AEGP_ExecuteScript", 1, "Engine reset while running");
+    simulator.idle();
+    EXPECT_EQ(readFile(qa / "error.txt"), "Engine reset while running");
+    EXPECT_FALSE(fs::exists(qa / "result.txt"));
+    EXPECT_EQ(readFile(qa / "done.flag"), "done");
+}
+
+// A request that can't be moved aside when it ends (here the driver removed it while it
+// ran) is logged and the next request is still served.
+TEST_F(QaRunnerTest, ARequestThatCannotBeRenamedDoesNotBlockTheNext) {
+    host().scripts.onExecuteCommand = [this](AEGP_Command) { fs::remove(qa / "running.jsx"); };
+    request("app.executeCommand(1); 'first'");
+    simulator.idle();
+    EXPECT_EQ(readFile(qa / "result.txt"), "first");
+    EXPECT_EQ(readFile(qa / "done.flag"), "done");
+    EXPECT_THAT(log(), Contains(::testing::StartsWith("Cannot rename running.jsx (")));
+    EXPECT_TRUE(completed().empty());
+
+    request("'second'");
+    simulator.idle();
+    EXPECT_EQ(readFile(qa / "result.txt"), "second");
+    EXPECT_EQ(completed().size(), 1u);
+}
+
 TEST_F(QaRunnerTest, RequestsUpToTheSizeLimitRun) {
     const std::string value = "'exactly at the limit'";
     request(value + std::string(2'000'000 - value.size(), ' '));

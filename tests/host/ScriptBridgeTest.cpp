@@ -44,6 +44,8 @@ TEST_F(RunScriptTest, HostFailuresBecomeErrorsAndLeaveNothingBehind) {
     EXPECT_EQ(errorOf("1"), "Engine is busy");
     host().faults.failCall("AEGP_ExecuteScript", 1, -3);
     EXPECT_EQ(errorOf("1"), "Script error -3");
+    host().faults.answerErrorText("AEGP_ExecuteScript", 1, "Engine reset");
+    EXPECT_EQ(errorOf("1"), "Engine reset");
     host().scriptingAvailable = false;
     EXPECT_THAT(errorOf("1"), HasSubstr("not available"));
     host().suites.makeMissing<AEGP_UtilitySuite13>();

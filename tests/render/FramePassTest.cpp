@@ -2,10 +2,12 @@
 // shadows fall and how it reads the image back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "FrameScene.h"
+#include "render/CacheTrim.h"
 #include "render/FrameSamples.h"
 #include "render/PitchedRows.h"
 #include "render/RendererSlots.h"
@@ -143,7 +145,8 @@ TEST(FramePass, SampleCount) {
 }
 
 // A lit floor at z = 0 and a small plane 20 pixels in front of it, under a parallel light
-// slanting towards +x: the shadow falls 20 pixels to the right of the plane.
+// slanting towards +x: the shadow falls 20 pixels to the right of the plane. A translucent
+// plane that the shadow shader keeps (alpha from 0.5) throws the same shadow.
 TEST(FramePass, ShadowOfAParallelLightByStrength) {
     qf::RenderFrame f = frame(64, 64);
     f.ambient = {0, 0, 0};
@@ -167,19 +170,133 @@ TEST(FramePass, ShadowOfAParallelLightByStrength) {
     ASSERT_GT(inShadow[0], 0.05f);
     ASSERT_GT(outside[0], 0.05f);
 
-    for (float strength : {0.0f, 0.5f, 1.0f}) {
-        SCOPED_TRACE(strength);
-        light.castsShadows = 1;
-        light.shadowDarkness = strength;
-        f.lights = {light};
-        const auto shadowed = qf::renderScene(f, hardware, &stats);
-        EXPECT_EQ(stats.shadowFaces, 1u);
-        EXPECT_EQ(stats.drawnParts, 2u);
-        for (int channel = 0; channel < 3; ++channel) {
-            EXPECT_NEAR(scene::pixel(shadowed, f, 36, 32)[channel], (1 - strength) * inShadow[channel], 1e-5);
-            EXPECT_NEAR(scene::pixel(shadowed, f, 56, 32)[channel], outside[channel], 1e-5);
+    for (float occluderAlpha : {1.0f, 0.75f}) {
+        f.objects[1].color[3] = occluderAlpha;
+        for (float strength : {0.0f, 0.5f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << "occluder alpha " << occluderAlpha << " strength " << strength);
+            light.castsShadows = 1;
+            light.shadowDarkness = strength;
+            f.lights = {light};
+            const auto shadowed = qf::renderScene(f, hardware, &stats);
+            EXPECT_EQ(stats.shadowFaces, 1u);
+            EXPECT_EQ(stats.drawnParts, 2u);
+            for (int channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(scene::pixel(shadowed, f, 36, 32)[channel], (1 - strength) * inShadow[channel], 1e-5);
+                EXPECT_NEAR(scene::pixel(shadowed, f, 56, 32)[channel], outside[channel], 1e-5);
+            }
         }
     }
+}
+
+// Two translucent planes crossing each other: each blends over the other everywhere, so
+// neither may hide the half of the other that lies behind it.
+TEST(FramePass, TranslucentPartsWriteNoDepth) {
+    auto tilted = [](float turn, std::array<float, 4> color) {
+        qf::ModelPart p = flat({32, 32, 0}, 48, color);
+        const float c = std::cos(turn), s = std::sin(turn);
+        p.transform[0] = 48 * c;
+        p.transform[2] = 48 * s;
+        p.transform[8] = -s;
+        p.transform[10] = c;
+        return p;
+    };
+    qf::RenderFrame f = frame(64, 64);
+    // Equal depths keep their order: red first, blue over it.
+    f.objects = {tilted(0.785f, {1, 0, 0, 0.5f}), tilted(-0.785f, {0, 0, 1, 0.5f})};
+    const auto pixels = qf::renderScene(f, hardware);
+    for (int x : {22, 42}) {
+        const auto got = scene::pixel(pixels, f, x, 32);
+        const std::array<float, 4> blueOverRed{0.25f, 0, 0.5f, 0.75f};
+        for (int channel = 0; channel < 4; ++channel) {
+            EXPECT_NEAR(got[channel], blueOverRed[channel], 1e-6) << "x " << x << " channel " << channel;
+        }
+    }
+}
+
+// Normals go through the inverse transpose: a plane turned about x and stretched unevenly is
+// lit exactly like the same surface given in world space with its true normal.
+TEST(FramePass, TurnedAndStretchedPartsAreLitByTheirTrueNormal) {
+    const float c = std::cos(0.6f), s = std::sin(0.6f);
+    qf::Matrix4 transform;
+    transform.m = {40, 0, 0, 0, 0, 24 * c, 24 * s, 0, 0, -3 * s, 3 * c, 0, 32, 32, 0, 1};
+    qf::ModelPart placed;
+    placed.mesh = qf::primitiveMesh("plane", 24, 12);
+    placed.transform = transform;
+    placed.color = {0.8f, 0.6f, 0.4f, 1};
+
+    auto world = std::make_shared<qf::Mesh>(*placed.mesh);
+    world->key = "plane given in world space";
+    const qf::Vec3 normal = qf::normalizeOr(qf::cross({40, 0, 0}, {0, 24 * c, 24 * s}), {0, 0, 1});
+    for (qf::Vertex& v : world->vertices) {
+        const auto p = qf::projectPoint(transform, {v.position[0], v.position[1], v.position[2]});
+        std::copy(p.begin(), p.end(), v.position);
+        std::copy(normal.begin(), normal.end(), v.normal);
+    }
+    qf::ModelPart given = placed;
+    given.mesh = world;
+    given.transform = qf::Matrix4::identity();
+
+    qf::FrameLight light;
+    light.direction = {0, 0.6f, 0.8f};
+    light.intensity = 2;
+    std::array<float, 4> pixels[2];
+    for (int i = 0; i < 2; ++i) {
+        qf::RenderFrame f = frame(64, 64);
+        f.objects = {i == 0 ? placed : given};
+        f.lights = {light};
+        pixels[i] = scene::pixel(qf::renderScene(f, hardware), f, 32, 32);
+    }
+    EXPECT_GT(pixels[1][0], 0.05f);
+    for (int channel = 0; channel < 4; ++channel) EXPECT_NEAR(pixels[0][channel], pixels[1][channel], 1e-4);
+}
+
+// A 2x1 texture, red then blue, across an 8 x 4 frame: the leftmost pixel samples some way
+// beyond the edge. Artwork ends there in transparency; a texture repeats the other end.
+TEST(FramePass, ArtworkEndsAtItsEdgeWhereATextureRepeats) {
+    auto texture = std::make_shared<qf::Image>();
+    texture->width = 2;
+    texture->height = 1;
+    texture->rgba = {1, 0, 0, 1, 0, 0, 1, 1};
+    std::array<float, 4> leftmost[2];
+    for (uint8_t artwork : {0, 1}) {
+        qf::RenderFrame f = frame(8, 4);
+        qf::ModelPart p = part("plane", {4, 2, 0}, {8, 4, 1});
+        p.texture = texture;
+        p.unlit = 1;
+        p.artwork = artwork;
+        f.objects = {p};
+        leftmost[artwork] = scene::pixel(qf::renderScene(f, hardware), f, 0, 1);
+    }
+    const auto repeated = leftmost[0], artwork = leftmost[1];
+    EXPECT_NEAR(repeated[2], 0.375f, 0.01f) << "blue from the other end";
+    EXPECT_EQ(repeated[3], 1.0f);
+    EXPECT_EQ(artwork[2], 0.0f) << "nothing from the other end";
+    EXPECT_GT(artwork[0], 0.2f);
+    EXPECT_GT(artwork[3], 0.25f);
+    EXPECT_LT(artwork[3], 0.75f) << "faded into the transparent border";
+}
+
+// Each frame brings a new 16 MiB texture. The frame reports the cache's bytes with it, and
+// leaves the cache within its budget.
+TEST(FramePass, FramesReportTheirTextureBytesAndLeaveTheCacheWithinBudget) {
+    constexpr uint64_t textureBytes = 1024 * 1024 * 16;
+    const auto renderer = qf::acquireRenderer(hardware);
+    bool overBudget = false;
+    for (int i = 0; i < 20 && !overBudget; ++i) {
+        SCOPED_TRACE(i);
+        qf::RenderFrame f = frame(8, 8);
+        qf::ModelPart p = part("plane", {4, 4, 0}, {8, 8, 1});
+        p.texture = scene::image(1024, 1024, {1, 1, float(i) / 32, 1});
+        p.unlit = 1;
+        f.objects = {p};
+        const uint64_t before = renderer->textureBytes();
+        qf::RenderStats stats;
+        qf::renderScene(f, hardware, &stats);
+        EXPECT_EQ(stats.textureBytes, before + textureBytes);
+        EXPECT_LE(renderer->textureBytes(), qf::gpuCacheBudget);
+        overBudget = stats.textureBytes > qf::gpuCacheBudget;
+    }
+    EXPECT_TRUE(overBudget) << "the frames never went over the budget";
 }
 
 // The point light sits at the origin between the camera and a wall along each axis in turn,

@@ -131,8 +131,9 @@ TEST_P(ShaderProbe, SpotCone) {
         double factor;
     };
     // Cone edge at cosine 0.8; the light is tilted from the pixel by the angle of cosAngle.
+    // Without softness the light stops exactly at the edge.
     const Case cases[] = {{0.95f, 0.5f, 1.0}, {0.85f, 0.5f, 0.5}, {0.75f, 0.5f, 0.0}, {0.9f, 1.0f, 0.5},
-                          {0.81f, 0.0f, 1.0}, {0.79f, 0.0f, 0.0}};
+                          {0.81f, 0.0f, 1.0}, {0.8f, 0.0f, 0.0}, {0.79f, 0.0f, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cos " << c.cosAngle << " softness " << c.softness);
         qf::ShaderLight l = light(1, {probeX, probeY, -1.5f}, {std::sqrt(1 - c.cosAngle * c.cosAngle), 0, c.cosAngle});

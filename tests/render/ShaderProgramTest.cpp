@@ -3,9 +3,13 @@
 #include <d3d11shader.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "render/PipelineDescs.h"
 #include "render/ShaderCompiler.h"
 #include "render/ShaderState.h"
 
@@ -66,11 +70,55 @@ TEST(ShaderProgram, StateConstantBufferOffsets) {
     }
 }
 
-TEST(ShaderProgram, EveryEntryPointCompiles) {
+// What the pipeline relies on in each entry point: the vertex shader reads exactly the
+// input layout's elements, the lit pixel shader writes one colour target and the shadow
+// pixel shader none (depth only).
+TEST(ShaderProgram, EntryPointsMatchHowThePipelineBindsThem) {
+    // The program type in the upper half of a reflected version: 0 pixel, 1 vertex.
+    constexpr UINT pixelStage = 0, vertexStage = 1;
     const pD3DCompile compile = qf::loadShaderCompiler();
-    EXPECT_NE(qf::compileShader(compile, "vs", "vs_5_0"), nullptr);
-    EXPECT_NE(qf::compileShader(compile, "ps", "ps_5_0"), nullptr);
-    EXPECT_NE(qf::compileShader(compile, "shadowPS", "ps_5_0"), nullptr);
+    struct Case {
+        const char* entry;
+        const char* target;
+        UINT stage;
+        UINT colourTargets;
+    };
+    for (const Case& c : {Case{"vs", "vs_5_0", vertexStage, 0}, Case{"ps", "ps_5_0", pixelStage, 1},
+                          Case{"shadowPS", "ps_5_0", pixelStage, 0}}) {
+        SCOPED_TRACE(c.entry);
+        const auto reflection = reflect(qf::compileShader(compile, c.entry, c.target).Get());
+        ASSERT_NE(reflection, nullptr);
+        D3D11_SHADER_DESC desc{};
+        ASSERT_EQ(reflection->GetDesc(&desc), S_OK);
+        EXPECT_EQ(desc.Version >> 16, c.stage);
+        UINT colourTargets = 0;
+        for (UINT i = 0; i < desc.OutputParameters; ++i) {
+            D3D11_SIGNATURE_PARAMETER_DESC output{};
+            ASSERT_EQ(reflection->GetOutputParameterDesc(i, &output), S_OK);
+            colourTargets += output.SystemValueType == D3D_NAME_TARGET;
+        }
+        EXPECT_EQ(colourTargets, c.colourTargets);
+        if (c.stage != vertexStage) continue;
+        std::set<std::pair<std::string, UINT>> inputs, layout;
+        for (UINT i = 0; i < desc.InputParameters; ++i) {
+            D3D11_SIGNATURE_PARAMETER_DESC input{};
+            ASSERT_EQ(reflection->GetInputParameterDesc(i, &input), S_OK);
+            inputs.emplace(input.SemanticName, input.SemanticIndex);
+        }
+        for (const D3D11_INPUT_ELEMENT_DESC& element : qf::inputElements()) {
+            layout.emplace(element.SemanticName, element.SemanticIndex);
+        }
+        EXPECT_EQ(inputs, layout);
+    }
+}
+
+TEST(ShaderProgram, CompilerErrorTextLosesTheCountedNul) {
+    using namespace std::string_view_literals;
+    EXPECT_EQ(qf::compilerErrorText("Quillform(3,1): error X3000: syntax error\n\0"sv),
+              "Quillform(3,1): error X3000: syntax error\n");
+    EXPECT_EQ(qf::compilerErrorText("no terminator"sv), "no terminator");
+    EXPECT_EQ(qf::compilerErrorText("\0"sv), "Shader compilation failed");
+    EXPECT_EQ(qf::compilerErrorText(""sv), "Shader compilation failed");
 }
 
 TEST(ShaderProgram, CompileFailureCarriesTheCompilersText) {

@@ -1,6 +1,8 @@
 // The module DLL loaded and started by the simulated host, as the host does at start-up.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "hostapi/command_suite.h"
 #include "hostapi/register_suite.h"
 #include "support/ModuleFixture.h"
@@ -134,11 +136,20 @@ TEST_F(ModuleStartUpTest, ANullBasicSuiteIsAMissingSuiteNotACrash) {
     EXPECT_THAT(qftest::logMessages(qa.path()), ElementsAre("Missing AE suite: AEGP Register Suite"));
 }
 
-TEST_F(ModuleStartUpTest, LoadsAndStartsFromAFolderWithNonAsciiCharacters) {
-    qftest::TempFolder folder(L"Plug-ins \u00DCn\u00EFc\u00F8d\u00E9 \u65E5\u672C");
+// The companion script beside the module is found through the prelude's path.
+TEST_F(ModuleStartUpTest, LoadsStartsAndRunsItsScriptFromAFolderWithNonAsciiCharacters) {
+    qftest::TempFolder folder(L"Plug-ins \u00DCn\u00EFc\u00F8d\u00E9 \u65E5\u672C \u0416");
+    simulator.showMainWindow();
     simulator.load(sim::installModule(folder.path(), sim::builtModuleFile(), sim::standInScriptFile()));
     EXPECT_EQ(simulator.startUp(), A_Err_NONE);
     EXPECT_EQ(host().artisans.size(), 1u);
+
+    simulator.idle();
+    const std::u8string script = (folder / L"Quillform.jsx").u8string();
+    std::string expected(script.begin(), script.end());
+    std::replace(expected.begin(), expected.end(), '\\', '/');
+    EXPECT_THAT(host().scripts.evaluatedFiles(), ElementsAre(expected));
+    EXPECT_EQ(simulator.companion().callsOf("enqueueEffectActions").size(), 1u);
 }
 
 TEST_F(ModuleStartUpTest, RendererEntriesRefuseUntilTheRendererIsBuilt) {

@@ -3,6 +3,7 @@
 #include "hostapi/utility_suite.h"
 #include "simulator/Simulator.h"
 #include "support/ModuleFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -63,6 +64,27 @@ TEST(SimulatorScriptEngineTest, GivesTheHostsGlobals) {
     EXPECT_FALSE(missing.ok);
     EXPECT_THAT(missing.error, HasSubstr("C:/none/x.jsx"));
     EXPECT_EQ(engine.evaluate("undefined").value, "");
+}
+
+// An error from a file that $.evalFile runs tells the line in that file; a file that can't
+// be read, the line of the call. Never a line of the simulator's own source.
+TEST(SimulatorScriptEngineTest, EvalFileErrorsTellTheScriptsLine) {
+    qftest::TempFolder folder;
+    std::ofstream(folder / "throws.jsx") << "var a = 1;\nvar b = 2;\nthrow new Error('third');\n";
+    std::ofstream(folder / "broken.jsx") << "var a = 1;\nvar b = ;\n";
+    struct Case {
+        std::string file;
+        std::string line;
+    };
+    const Case cases[] = {{"throws.jsx", "3"}, {"broken.jsx", "2"}, {"missing.jsx", "2"}};
+    sim::ScriptEngine engine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::u8string path = (folder / c.file).generic_u8string();
+        const std::string script = "try {\n$.evalFile(new File('" + std::string(path.begin(), path.end()) +
+                                   "'));\n} catch (e) { e.line }";
+        EXPECT_EQ(engine.evaluate(script).value, c.line);
+    }
 }
 
 TEST(SimulatorScriptEngineTest, AnExceptionFromTheHostSideBecomesAScriptError) {

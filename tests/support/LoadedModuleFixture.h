@@ -15,10 +15,10 @@ protected:
         EXPECT_THAT(simulator.hygieneProblems(), ::testing::IsEmpty());
     }
 
-    void start(bool qaMode = false) {
+    void start(bool qaMode = false, const std::filesystem::path& moduleFile = sim::builtModuleFile()) {
         if (qaMode) SetEnvironmentVariableW(L"QUILLFORM_QA_DIR", qa.path().c_str());
         simulator.showMainWindow();
-        simulator.load();
+        simulator.load(moduleFile);
         ASSERT_EQ(simulator.startUp(), A_Err_NONE);
     }
 

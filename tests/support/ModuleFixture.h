@@ -1,7 +1,7 @@
 #pragma once
 // The module's code linked into the test, answered by a simulated host: the module's
-// globals point at the simulator as EntryPointFunc would have set them. Every test ends by
-// checking that the module released what it acquired.
+// globals point at the simulator as EntryPointFunc would have set them, every other global as
+// at load. Every test ends by checking that the module released what it acquired.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,29 +10,46 @@
 #include <string>
 #include <vector>
 
+#include "extobject/HostMainWindow.h"
 #include "host/ModuleGlobals.h"
 #include "simulator/Simulator.h"
 
 namespace qftest {
 
+// Puts every global the module keeps back to how a freshly loaded module has it.
+inline void resetModuleGlobals() {
+    qf::basicSuite = nullptr;
+    qf::pluginId = 0;
+    qf::pluginFolder.clear();
+    qf::qaFolder.clear();
+    {
+        std::lock_guard lock(qf::pendingActionsMutex);
+        qf::pendingActions.clear();
+    }
+    qf::undoRedoSeen = false;
+    qf::undoRedoCount = 0;
+    qf::performingEffectAction = false;
+    qf::layerCommandActive = false;
+    qf::drainActive = false;
+    qf::lastDrainTick = 0;
+    qf::duplicateCommandId = 0;
+    qf::clearCommandId = 0;
+    qf::userPluginPathWritten = false;
+    qf::publishMainWindow(nullptr);
+}
+
 class ModuleFixture : public ::testing::Test {
 protected:
     ModuleFixture() {
+        resetModuleGlobals();
         qf::basicSuite = simulator.basicSuite();
         qf::pluginId = sim::kModulePluginId;
         qf::pluginFolder = sim::standInScriptFile().parent_path();
-        qf::qaFolder.clear();
-        qf::pendingActions.clear();
-        qf::undoRedoSeen = false;
-        qf::performingEffectAction = false;
     }
 
     ~ModuleFixture() override {
         EXPECT_THAT(simulator.hygieneProblems(), ::testing::IsEmpty());
-        qf::basicSuite = nullptr;
-        qf::pluginFolder.clear();
-        qf::qaFolder.clear();
-        qf::pendingActions.clear();
+        resetModuleGlobals();
     }
 
     sim::HostState& host() { return simulator.host(); }
