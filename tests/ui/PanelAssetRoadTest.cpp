@@ -8,6 +8,7 @@
 #include "FakeFolderPicker.h"
 #include "GlbBuilder.h"
 #include "PanelFixture.h"
+#include "TextRecorder.h"
 #include "assets/ModelCache.h"
 #include "assets/PathText.h"
 #include "host/HostStrings.h"
@@ -33,33 +34,6 @@ std::string quoted(const std::string& text) {
     }
     return out + "\"";
 }
-
-// Records every text put on a window, while it lives.
-class TextRecorder {
-public:
-    explicit TextRecorder(HWND window) : window_(window) {
-        SetPropW(window, L"QuillformTestRecorder", this);
-        previous_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&record)));
-    }
-    ~TextRecorder() {
-        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-        RemovePropW(window_, L"QuillformTestRecorder");
-    }
-    TextRecorder(const TextRecorder&) = delete;
-    TextRecorder& operator=(const TextRecorder&) = delete;
-
-    std::vector<std::wstring> texts;
-
-private:
-    static LRESULT CALLBACK record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = static_cast<TextRecorder*>(GetPropW(window, L"QuillformTestRecorder"));
-        if (message == WM_SETTEXT) self->texts.emplace_back(reinterpret_cast<const wchar_t*>(lParam));
-        return CallWindowProcW(self->previous_, window, message, wParam, lParam);
-    }
-    HWND window_;
-    WNDPROC previous_ = nullptr;
-};
 
 class PanelAssetRoadTest : public qftest::PanelFixture {
 protected:
@@ -207,7 +181,7 @@ TEST_F(PanelAssetRoadTest, CollectCopiesTheAssetsIntoANewFolderAndHandsTheScript
     companion().setReply("assetData", qftest::assetLine("model|1", modelFolder / "m.obj") + "\n" +
                                           qftest::assetLine("clip", footage) + "\n");
     companion().setReply("collectApply", "Relinked 2 assets");
-    TextRecorder statusTexts(control(panel, qf::panel::kStatus));
+    qftest::TextRecorder statusTexts(control(panel, qf::panel::kStatus));
 
     const Outcome outcome =
         press(panel, qf::panel::kCollect, {DialogStep::typePath(kPickerTitle, parent.wstring())});

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "host/EntryPoint.h"
 #include "host/ScriptBridge.h"
@@ -80,6 +81,20 @@ public:
 
     static HWND control(sim::PanelContainer& panel, int id) {
         return GetDlgItem(panel.window(), id);
+    }
+
+    // The items of a combo box or a list box.
+    static std::vector<std::wstring> itemsOf(HWND box, bool combo) {
+        const UINT countMessage = combo ? CB_GETCOUNT : LB_GETCOUNT;
+        const UINT textMessage = combo ? CB_GETLBTEXT : LB_GETTEXT;
+        std::vector<std::wstring> items;
+        const auto count = static_cast<int>(SendMessageW(box, countMessage, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t item[256] = {};
+            SendMessageW(box, textMessage, i, reinterpret_cast<LPARAM>(item));
+            items.push_back(item);
+        }
+        return items;
     }
 
     static std::wstring textOf(HWND window) {

@@ -12,8 +12,26 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
+struct ButtonCase {
+    int id;
+    std::string sent;  // the panel action's text
+};
+
 class PanelScriptTest : public PanelFixture {
 protected:
+    // Presses each button in turn: it sends its panel action, then asks for the panel data,
+    // and shows `answer` (when given) on the status line.
+    void expectEachSends(sim::PanelContainer& panel, const std::vector<ButtonCase>& cases,
+                         const wchar_t* answer = nullptr) {
+        for (const ButtonCase& c : cases) {
+            sentScripts.clear();
+            SetWindowTextW(control(panel, qf::panel::kStatus), L"");
+            press(panel, c.id);
+            EXPECT_THAT(sentScripts, ElementsAre(c.sent, "Quillform.panelData();")) << c.id;
+            if (answer) EXPECT_EQ(status(panel), answer) << c.id;
+        }
+    }
+
     // Opens the panel on these panel data; the texts sent while opening are forgotten.
     sim::PanelContainer& openWith(const std::string& panelData) {
         companion().setReply("panelData", panelData);
@@ -23,18 +41,6 @@ protected:
     }
 
 public:
-    static std::vector<std::wstring> itemsOf(HWND box, bool combo) {
-        const UINT countMessage = combo ? CB_GETCOUNT : LB_GETCOUNT;
-        const UINT textMessage = combo ? CB_GETLBTEXT : LB_GETTEXT;
-        std::vector<std::wstring> items;
-        const auto count = static_cast<int>(SendMessageW(box, countMessage, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            wchar_t item[256] = {};
-            SendMessageW(box, textMessage, i, reinterpret_cast<LPARAM>(item));
-            items.push_back(item);
-        }
-        return items;
-    }
     static int comboSelection(sim::PanelContainer& panel, int id) {
         return static_cast<int>(SendMessageW(control(panel, id), CB_GETCURSEL, 0, 0));
     }
@@ -155,11 +161,6 @@ TEST_F(PanelScriptTest, APanelWhoseFirstRefreshFailsStillOpensAndSaysWhy) {
     EXPECT_THAT(status(panel), HasSubstr(L"No project is open"));
 }
 
-struct ButtonCase {
-    int id;
-    std::string sent;
-};
-
 TEST_F(PanelScriptTest, EachButtonSendsItsPanelActionThenRefreshesAndShowsTheAnswer) {
     const std::string data =
         "S|11|A\nS|12|B\nO|21|x\nO|22|y\nV|source|12\nV|selected|22\nV|sourceMode|1\n"
@@ -167,7 +168,7 @@ TEST_F(PanelScriptTest, EachButtonSendsItsPanelActionThenRefreshesAndShowsTheAns
     sim::PanelContainer& panel = openWith(data);
     companion().setReply("panelAction", "Done");
     const std::string action = "Quillform.panelAction(";
-    const ButtonCase cases[] = {
+    const std::vector<ButtonCase> cases = {
         {102, action + "\"cloner\",{count:10.000000});"},
         {103, action + "\"fracture\",{count:10.000000});"},
         {110, action + "\"layout\",{mode:3,count:10.000000,capacity:10.000000,"
@@ -189,35 +190,24 @@ TEST_F(PanelScriptTest, EachButtonSendsItsPanelActionThenRefreshesAndShowsTheAns
         {130, action + "\"remove\",{id:22});"},
         {132, action + "\"quality\",{quality:2});"},
     };
-    for (const ButtonCase& c : cases) {
-        sentScripts.clear();
-        SetWindowTextW(control(panel, qf::panel::kStatus), L"");
-        press(panel, c.id);
-        EXPECT_THAT(sentScripts, ElementsAre(c.sent, "Quillform.panelData();")) << c.id;
-        EXPECT_EQ(status(panel), L"Done") << c.id;  // the answer, not the data's name
-    }
+    expectEachSends(panel, cases, L"Done");  // the answer, not the data's name
     // The calls reach the script as it reads them.
     const auto calls = companion().callsOf("panelAction");
-    ASSERT_EQ(calls.size(), std::size(cases));
+    ASSERT_EQ(calls.size(), cases.size());
     EXPECT_EQ(calls[3].args.dump(), R"(["source",{"id":12,"mode":"children","selection":"random"}])");
 }
 
 TEST_F(PanelScriptTest, WithoutAProjectButtonsSendTheBuiltInValues) {
     sim::PanelContainer& panel = openWith("");
     const std::string action = "Quillform.panelAction(";
-    const ButtonCase cases[] = {
+    expectEachSends(panel, {
         {102, action + "\"cloner\",{count:10.000000});"},
         {110, action + "\"layout\",{mode:1,count:10.000000,capacity:10.000000,"
                        "spacing:[120.000000,0.000000,0.000000]});"},
         {116, action + "\"mesh\",{mesh:\"cube\"});"},
         {130, action + "\"remove\",{id:0});"},
         {132, action + "\"quality\",{quality:1});"},
-    };
-    for (const ButtonCase& c : cases) {
-        sentScripts.clear();
-        press(panel, c.id);
-        EXPECT_THAT(sentScripts, ElementsAre(c.sent, "Quillform.panelData();")) << c.id;
-    }
+    });
 }
 
 TEST_F(PanelScriptTest, ButtonsWithoutTheirSelectionSendNothing) {

@@ -155,14 +155,7 @@ TEST_F(PanelWindowTest, ControlsCarryThePanelFontStylesAndDropDownLists) {
     for (const Combo& combo : combos) {
         const HWND box = control(panel, combo.id);
         EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & 3, CBS_DROPDOWNLIST) << combo.id;
-        std::vector<std::wstring> items;
-        const int count = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            wchar_t item[64] = {};
-            SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
-            items.push_back(item);
-        }
-        EXPECT_EQ(items, combo.items) << combo.id;
+        EXPECT_EQ(itemsOf(box, true), combo.items) << combo.id;
         EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), combo.items.empty() ? CB_ERR : 0);
     }
 }
