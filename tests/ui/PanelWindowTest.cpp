@@ -318,13 +318,24 @@ TEST_F(PanelWindowTest, ReadsEditBoxesAsOneFiniteNumberWithSixDecimals) {
 
 class PanelFlyoutTest : public PanelFixture {};
 
-TEST_F(PanelFlyoutTest, OffersOneSnapSizeAndOneFlyoutItemEvenToAHostWithoutAnArray) {
+TEST_F(PanelFlyoutTest, OffersOneSnapSizeAndOneFlyoutItemWhateverArrayTheHostPasses) {
     sim::PanelContainer& panel = openPanel();
     A_long count = 0;
     EXPECT_EQ(panel.functions().SnapSizes(panel.refcon(), nullptr, &count), A_Err_NONE);
     EXPECT_EQ(count, 1);
     count = 0;
     EXPECT_EQ(panel.functions().PopulateFlyout(panel.refcon(), nullptr, &count), A_Err_NONE);
+    EXPECT_EQ(count, 1);
+    // An array the host says has no room stays untouched.
+    A_LPoint size{-1, -1};
+    count = 0;
+    panel.functions().SnapSizes(panel.refcon(), &size, &count);
+    EXPECT_EQ(size.x, -1);
+    EXPECT_EQ(count, 1);
+    AEGP_FlyoutMenuItem item{};
+    count = 0;
+    panel.functions().PopulateFlyout(panel.refcon(), &item, &count);
+    EXPECT_EQ(item.name, nullptr);
     EXPECT_EQ(count, 1);
 
     const auto sizes = panel.snapSizes();
