@@ -10,7 +10,8 @@ namespace {
 
 constexpr wchar_t kFrameClass[] = L"QuillformSimulatorPanelFrame";
 constexpr wchar_t kContainerClass[] = L"QuillformSimulatorPanelContainer";
-constexpr POINT kFloatingFramePosition{200, 120};
+// Left of the screen, away from where windows centred on the main window come up.
+constexpr POINT kFloatingFramePosition{40, 60};
 
 // A floating panel's window: the container fills its client area, and closing it closes
 // the panel as the host's Window menu would.
