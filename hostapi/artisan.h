@@ -4,9 +4,14 @@
 #include "hostapi/basic_suite.h"
 #include "hostapi/memory_suite.h"
 
-// What the host tells every renderer entry about the call.
+// Shows `message` to the user; `error` is the code of the failure it reports. Called from
+// the renderer entry the in-data was given to, on its thread.
+using PR_MessageFunc = A_Err (*)(A_long error, const A_char* message);
+
+// What the host tells every renderer entry about the call. Valid until the entry returns.
 struct PR_InData {
     SPBasicSuite* pica_basicP;  // the basic suite for this call
+    PR_MessageFunc msg_func;
 };
 
 using PR_GlobalContextH = struct PR_GlobalContextOpaque*;

@@ -5,6 +5,11 @@
 using A_Err = int32_t;       // 0 is success; any other value is the host's error code
 using A_long = int32_t;
 using A_u_long = uint32_t;
+using A_short = int16_t;
+using A_u_short = uint16_t;
+using A_u_char = uint8_t;
+using A_FpLong = double;
+using A_FpShort = float;
 using A_Boolean = uint8_t;   // 0 false, anything else true
 using A_char = char;
 using A_UTF16Char = char16_t;

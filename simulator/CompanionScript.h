@@ -23,7 +23,9 @@ public:
     void setReply(const std::string& function, const std::string& reply);
     void setThrow(const std::string& function, const std::string& message);
     // The reply is the value of a script function (given as its source text) called with the
-    // call's arguments, so a test can make the script act while the module waits for it.
+    // call's arguments, so a test can make the script act while the module waits for it; it
+    // may call back into the host first (`app.executeCommand(id)`, `SimulatedHost.runIdle()`),
+    // so nested calls into the module can be tested.
     void setReplyFunction(const std::string& function, const std::string& source);
     void clearReplies();
 

@@ -21,17 +21,27 @@ void FaultPlan::answerErrorText(const std::string& function, int nthCall, std::s
                                   Failure{A_Err_NONE, std::move(text), false, true}});
 }
 
+void FaultPlan::failHostCall(int nthCall, A_Err code) {
+    std::lock_guard lock(mutex_);
+    hostCallPlans_.push_back(Plan{hostCalls_ + nthCall, Failure{code, {}}});
+}
+
 void FaultPlan::clear() {
     std::lock_guard lock(mutex_);
     plans_.clear();
+    hostCallPlans_.clear();
 }
 
 FaultPlan::Failure FaultPlan::onCall(const std::string& function) {
     std::lock_guard lock(mutex_);
     const int count = ++counts_[function];
+    const int hostCall = ++hostCalls_;
     auto [first, last] = plans_.equal_range(function);
     for (auto it = first; it != last; ++it) {
         if (it->second.nthCall == 0 || it->second.nthCall == count) return it->second.failure;
+    }
+    for (const Plan& plan : hostCallPlans_) {
+        if (plan.nthCall == hostCall) return plan.failure;
     }
     return {};
 }
@@ -40,6 +50,11 @@ int FaultPlan::callCount(const std::string& function) const {
     std::lock_guard lock(mutex_);
     auto it = counts_.find(function);
     return it == counts_.end() ? 0 : it->second;
+}
+
+int FaultPlan::hostCallCount() const {
+    std::lock_guard lock(mutex_);
+    return hostCalls_;
 }
 
 }  // namespace sim

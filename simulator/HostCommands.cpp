@@ -1,5 +1,7 @@
 #include "simulator/HostCommands.h"
 
+#include "simulator/CallerScope.h"
+
 namespace sim {
 
 bool dispatchCommand(HostState& host, AEGP_Command command) {
@@ -8,6 +10,7 @@ bool dispatchCommand(HostState& host, AEGP_Command command) {
         std::lock_guard lock(host.mutex);
         hooks = host.commandHooks;
     }
+    CallerScope caller("command " + std::to_string(command));
     A_Boolean handled = false;
     for (const CommandHookRegistration& hook : hooks) {
         if (hook.command != AEGP_Command_ALL && hook.command != command) continue;
@@ -27,6 +30,7 @@ A_long runIdleHooks(HostState& host, A_long maxSleep) {
         std::lock_guard lock(host.mutex);
         hooks = host.idleHooks;
     }
+    CallerScope caller("idle");
     for (const IdleHookRegistration& hook : hooks) hook.hook(nullptr, hook.refcon, &maxSleep);
     return maxSleep;
 }

@@ -1,19 +1,24 @@
 #pragma once
-// The one shared state of the simulated host. The suite implementations (one file each
-// under suites/) answer the module's calls from it; tests and the command-line program set
-// it up and read it back.
+// The simulated host: its services (suites, journal, faults, memory, handles, scripts), the
+// open project (plain data of its own, read-only while frames render), its settings, and
+// what the module did. The suite implementations (one file each under suites/) answer the
+// module's calls from it; tests and the command-line program set it up and read it back.
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "hostapi/register_suite.h"
 #include "hostapi/render_queue_suite.h"
+#include "simulator/CallJournal.h"
 #include "simulator/FaultPlan.h"
+#include "simulator/HandleTable.h"
 #include "simulator/HostMenu.h"
 #include "simulator/MemoryState.h"
 #include "simulator/PanelHost.h"
 #include "simulator/ScriptEngine.h"
 #include "simulator/SuiteRegistry.h"
+#include "simulator/project/LoadedProject.h"
 
 namespace sim {
 
@@ -48,6 +53,13 @@ struct CommandHookCall {
     bool handled;  // the handled flag after the call
 };
 
+// A message the module sent through a renderer entry's in-data (`msg_func`).
+struct RendererMessage {
+    std::string caller;  // "render 3"
+    A_long error;
+    std::string message;
+};
+
 // One script run through the Utility suite: what the module sent and what it got back.
 struct ScriptRun {
     std::string script;
@@ -64,10 +76,21 @@ public:
     HostState(const HostState&) = delete;
     HostState& operator=(const HostState&) = delete;
 
+    // The host's services.
     SuiteRegistry suites;
+    CallJournal calls;
     FaultPlan faults;
     MemoryState memory;
+    HandleTable handles;
     ScriptEngine scripts;
+
+    // The thread that made the host is its user-interface thread.
+    bool isUserInterfaceThread() const;
+
+    // The open project (an empty one at first). It is replaced only between calls into the
+    // module; a call keeps the one it started with.
+    void openProject(std::shared_ptr<const LoadedProject> project);
+    std::shared_ptr<const LoadedProject> project() const;
 
     // Host settings a test may change.
     bool scriptingAvailable = true;
@@ -84,10 +107,16 @@ public:
     std::vector<ScriptRun> scriptRuns;
     std::vector<CommandHookCall> commandHookResults;
     std::vector<AEGP_Command> performedCommands;  // commands the host itself performed
+    std::vector<RendererMessage> rendererMessages;
 
     // Menus and dockable panels: user-interface thread only, so not under `mutex`.
     HostMenu menu;
     PanelHost panels;
+
+private:
+    unsigned long userInterfaceThread_;
+    mutable std::mutex projectMutex_;
+    std::shared_ptr<const LoadedProject> project_;
 };
 
 // The host whose suites answer now. Aborts when none exists: a suite call without a host
@@ -100,6 +129,20 @@ void installUtilitySuite(HostState& host);
 void installRegisterSuite(HostState& host);
 void installCommandSuite(HostState& host);
 void installRenderQueueSuite(HostState& host);
+void installProjSuite(HostState& host);
+void installItemSuite(HostState& host);
+void installCompSuite(HostState& host);
+void installLayerSuite(HostState& host);
+void installStreamSuite(HostState& host);
+void installDynamicStreamSuite(HostState& host);
+void installKeyframeSuite(HostState& host);
+void installMarkerSuite(HostState& host);
+void installEffectSuite(HostState& host);
+void installLightSuite(HostState& host);
+void installCameraSuite(HostState& host);
+void installCanvasSuite(HostState& host);
+void installWorldSuite(HostState& host);
+void installCompositeSuite(HostState& host);
 void installWorkspacePanelSuite(HostState& host);
 
 }  // namespace sim

@@ -43,17 +43,12 @@ public:
 
     const std::vector<PanelCreation>& creations() const { return creations_; }
 
-    // Faults of the simulator itself while serving a panel; reported with the hygiene.
-    void noteProblem(std::string problem) { problems_.push_back(std::move(problem)); }
-    const std::vector<std::string>& problems() const { return problems_; }
-
 private:
     void close(PanelContainer* panel);
 
     std::vector<PanelHookRegistration> hooks_;
     std::vector<std::unique_ptr<PanelContainer>> open_;
     std::vector<PanelCreation> creations_;
-    std::vector<std::string> problems_;
 };
 
 }  // namespace sim

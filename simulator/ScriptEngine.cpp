@@ -24,6 +24,7 @@ constexpr char kEnvironment[] = R"js(
         this.absoluteURI = String(path);
     };
     global.app = {};
+    global.SimulatedHost = {};
     // The host's errors tell their line as `line`.
     Object.defineProperty(Error.prototype, 'line', {
         get: function () { return this.lineNumber; },
@@ -84,6 +85,7 @@ ScriptEngine::ScriptEngine()
     putFunction(heap_, "app", "findMenuCommandId", &ScriptEngine::findMenuCommandId, 1);
     installScriptFileName(heap_);
     externalObjects_->install(heap_);
+    putFunction(heap_, "SimulatedHost", "runIdle", &ScriptEngine::runIdle, 0);
 }
 
 // The heap goes first; the external-object libraries are terminated after it.
@@ -142,6 +144,12 @@ int ScriptEngine::executeCommand(duk_hthread* ctx) {
     const auto command = static_cast<AEGP_Command>(duk_to_int(ctx, 0));
     ScriptEngine& engine = self(ctx);
     if (engine.onExecuteCommand) engine.onExecuteCommand(command);
+    return 0;
+}
+
+int ScriptEngine::runIdle(duk_hthread* ctx) {
+    ScriptEngine& engine = self(ctx);
+    if (engine.onIdle) engine.onIdle();
     return 0;
 }
 

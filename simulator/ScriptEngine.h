@@ -18,6 +18,8 @@ class ExternalObjects;
 // that scripts sent by the module reach: `$` (`$.global`, `$.evalFile`, `$.fileName`),
 // `File`, `app` (`app.executeCommand`, `app.findMenuCommandId`) and `ExternalObject`
 // (external-object libraries, see ExternalObjects.h). Errors carry `line` as the host's do.
+// One global is the simulator's own, for the stand-in companion script's replies:
+// `SimulatedHost.runIdle()` makes the host run its idle hooks from inside a script.
 class ScriptEngine {
 public:
     struct Outcome {
@@ -37,6 +39,8 @@ public:
 
     // What `app.executeCommand(id)` does; by default nothing.
     std::function<void(AEGP_Command)> onExecuteCommand;
+    // What `SimulatedHost.runIdle()` does; by default nothing.
+    std::function<void()> onIdle;
     // What `app.findMenuCommandId(name)` answers; unknown names give 0.
     std::map<std::string, AEGP_Command> menuCommandIds;
     // Every file `$.evalFile` evaluated, as UTF-8 paths.
@@ -46,6 +50,7 @@ private:
     static int evalFile(duk_hthread* ctx);
     static int executeCommand(duk_hthread* ctx);
     static int findMenuCommandId(duk_hthread* ctx);
+    static int runIdle(duk_hthread* ctx);
     static ScriptEngine& self(duk_hthread* ctx);
 
     duk_hthread* heap_;

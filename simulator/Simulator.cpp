@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "simulator/CallerScope.h"
+#include "simulator/project/SceneFile.h"
+
 namespace sim {
 
 namespace {
@@ -20,9 +23,22 @@ std::filesystem::path programFolder() {
 std::filesystem::path builtModuleFile() { return programFolder() / "Quillform.aex"; }
 std::filesystem::path standInScriptFile() { return programFolder() / "Quillform.jsx"; }
 
-Simulator::Simulator() : companion_(host_.scripts) {}
+Simulator::Simulator() : companion_(host_.scripts), renderer_(host_) {}
 
-Simulator::~Simulator() { host_.panels.closeAll(); }
+Simulator::~Simulator() {
+    host_.panels.closeAll();
+    renderer_.close();
+}
+
+void Simulator::setProject(const Project& project, const std::filesystem::path& footageFolder) {
+    auto loaded = std::make_shared<LoadedProject>(project, footageFolder);
+    renderer_.close();
+    host_.openProject(std::move(loaded));
+}
+
+void Simulator::loadScene(const std::filesystem::path& sceneFile) {
+    setProject(readSceneFile(sceneFile), sceneFile.parent_path());
+}
 
 PluginModule& Simulator::load(const std::filesystem::path& moduleFile) {
     module_ = std::make_unique<PluginModule>(moduleFile);
@@ -35,11 +51,13 @@ PluginModule& Simulator::module() {
 }
 
 A_Err Simulator::startUp(SPBasicSuite* basic) {
+    CallerScope caller("start-up");
     AEGP_GlobalRefcon refcon = reinterpret_cast<AEGP_GlobalRefcon>(0x1);  // must be cleared
     return module().entryPoint()(basic, 1, 0, kModulePluginId, &refcon);
 }
 
 A_Err Simulator::startUpWith(AEGP_PluginInitFunc entryPoint) {
+    CallerScope caller("start-up");
     AEGP_GlobalRefcon refcon = nullptr;
     return entryPoint(basicSuite(), 1, 0, kModulePluginId, &refcon);
 }
@@ -58,7 +76,9 @@ std::vector<std::string> Simulator::hygieneProblems() const {
     for (const std::string& problem : host_.suites.problems()) problems.push_back(problem);
     for (const std::string& problem : host_.memory.problems()) problems.push_back("memory: " + problem);
     for (const std::string& handle : host_.memory.live()) problems.push_back("memory handle not freed: " + handle);
-    for (const std::string& problem : host_.panels.problems()) problems.push_back("panel: " + problem);
+    for (const std::string& problem : host_.handles.problems()) problems.push_back(problem);
+    for (const std::string& handle : host_.handles.leaks()) problems.push_back("not disposed: " + handle);
+    for (const std::string& problem : host_.calls.problems()) problems.push_back(problem);
     return problems;
 }
 

@@ -12,6 +12,8 @@
 #include "simulator/HostState.h"
 #include "simulator/MainWindow.h"
 #include "simulator/PluginModule.h"
+#include "simulator/project/Project.h"
+#include "simulator/render/RendererHost.h"
 
 namespace sim {
 
@@ -26,8 +28,11 @@ std::filesystem::path standInScriptFile();
 class Simulator {
 public:
     Simulator();
-    // Closes the open panels while the module that built them is still loaded.
+    // Closes the open panels and the render call while the module that made them is still
+    // loaded.
     ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
 
     HostState& host() { return host_; }
     CompanionScript& companion() { return companion_; }
@@ -50,8 +55,22 @@ public:
     // Gives the host a real main window (hidden); the Utility suite hands it out.
     MainWindow& showMainWindow();
 
+    // Opens a project (closing the one before: its renderer instances are set down).
+    // Footage files given by relative paths are found in `footageFolder`. Throws
+    // std::runtime_error for a project the host could not hold.
+    void setProject(const Project& project, const std::filesystem::path& footageFolder = {});
+    // Opens a scene file; its footage is found beside it.
+    void loadScene(const std::filesystem::path& sceneFile);
+    // Closes the project: every renderer instance is set down.
+    void closeProject() { renderer_.close(); }
+    // The host's calls into the registered renderer: frames, saving, closing.
+    RendererHost& renderer() { return renderer_; }
+    RenderOutcome render(const RenderRequest& request) { return renderer_.render(request); }
+
     // What the module left undone or did wrong with the host's resources: suites not
-    // released, suites released twice, memory handles misused or still alive.
+    // released or released twice, memory handles misused or still alive, handles (streams,
+    // stream values, effects, worlds, textures) not disposed, disposed twice or of the wrong
+    // kind, user-interface-thread suites called from another thread.
     std::vector<std::string> hygieneProblems() const;
 
 private:
@@ -59,6 +78,7 @@ private:
     CompanionScript companion_;
     std::unique_ptr<PluginModule> module_;
     std::unique_ptr<MainWindow> mainWindow_;
+    RendererHost renderer_;  // after the module: instances are set down before it unloads
 };
 
 }  // namespace sim

@@ -9,6 +9,9 @@
 //                             show the allocation-progress window as the companion script
 //                             drives it (begin, update, end), print what it showed, and save
 //                             a screenshot of it into PNG; non-zero when a step fails.
+//   qfsim scene FILE [COMP [SECONDS]]
+//                             read a scene file and print the layer contexts the host hands
+//                             the renderer for the composition at that time.
 //   qfsim panel [PNG] [--docked]
 //                             register the workspace panel, open it from the Window menu
 //                             (floating, or docked in the main window), print what it shows
@@ -25,6 +28,7 @@
 #include "CheckAssetCommand.h"
 #include "PanelWindowCommand.h"
 #include "ProgressWindowCommand.h"
+#include "SceneCommand.h"
 #include "simulator/Simulator.h"
 #include <vector>
 
@@ -87,9 +91,10 @@ int main() {
         if (command == L"startup") return startupCommand();
         if (command == L"check-asset") return qf::checkAssetCommand(arguments, std::cout);
         if (command == L"progress-window") return sim::progressWindowCommand(arguments, std::cout);
+        if (command == L"scene") return sim::sceneCommand(arguments, std::cout);
         if (command == L"panel") return sim::panelWindowCommand(arguments, std::cout);
         std::cerr << "usage: qfsim startup | qfsim check-asset FILE | qfsim progress-window [PNG]"
-                     " | qfsim panel [PNG] [--docked]\n";
+                     " | qfsim scene FILE [COMP [SECONDS]] | qfsim panel [PNG] [--docked]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "qfsim: " << e.what() << "\n";

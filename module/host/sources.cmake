@@ -7,8 +7,12 @@ target_sources(quillform_core PRIVATE
     host/HostStrings.cpp
     host/IdleHook.cpp
     host/JsQuote.cpp
+    host/LayerControls.cpp
+    host/ModelPath.cpp
     host/ModuleGlobals.cpp
+    host/ObjectData.cpp
     host/QaRunner.cpp
+    host/RecordNumbers.cpp
     host/ScriptBridge.cpp
     host/UserMessages.cpp
 )

@@ -1,39 +1,71 @@
 #include "render/ArtisanEntries.h"
 
+#include <exception>
+
 #include "host/HostLog.h"
+#include "host/ModuleGlobals.h"
+#include "host/SuiteHolder.h"
+#include "render/RendererSettings.h"
 
 namespace qf {
 
 namespace {
 
-// The renderer is not part of this build yet: every entry refuses with a logged reason.
-A_Err notAvailable() {
-    hostLog("Kivo Drift renderer is not available in this build");
-    return 1;
+A_Err artisanGlobalSetup(const PR_InData*, PR_GlobalContextH, PR_GlobalDataH* globalData) {
+    if (globalData != nullptr) *globalData = nullptr;
+    return A_Err_NONE;
 }
 
-A_Err artisanGlobalSetup(const PR_InData*, PR_GlobalContextH, PR_GlobalDataH*) {
-    return notAvailable();
-}
-A_Err artisanSetupInstance(const PR_InData*, PR_GlobalContextH, PR_InstanceContextH,
-                           PR_GlobalDataH, PR_InstanceFlags, PR_FlatHandle, PR_InstanceDataH*) {
-    return notAvailable();
-}
-A_Err artisanSetdownInstance(const PR_InData*, PR_GlobalContextH, PR_InstanceContextH,
-                             PR_GlobalDataH, PR_InstanceDataH) {
-    return notAvailable();
-}
-A_Err artisanFlattenInstance(const PR_InData*, PR_GlobalContextH, PR_InstanceContextH,
-                             PR_GlobalDataH, PR_InstanceDataH, PR_FlatHandle*) {
-    return notAvailable();
-}
 A_Err artisanFrameSetup(const PR_InData*, PR_GlobalContextH, PR_InstanceContextH,
-                        PR_RenderContextH, PR_GlobalDataH, PR_InstanceDataH, PR_RenderDataH*) {
-    return notAvailable();
+                        PR_RenderContextH, PR_GlobalDataH, PR_InstanceDataH,
+                        PR_RenderDataH* renderData) {
+    if (renderData != nullptr) *renderData = nullptr;
+    return A_Err_NONE;
 }
+
+// A new settings handle: from the flattened settings when given (checked), else the
+// defaults.
+A_Err artisanSetupInstance(const PR_InData*, PR_GlobalContextH, PR_InstanceContextH,
+                           PR_GlobalDataH, PR_InstanceFlags, PR_FlatHandle flat,
+                           PR_InstanceDataH* instance) {
+    try {
+        *instance = nullptr;
+        SuiteHolder<AEGP_MemorySuite1> memory(basicSuite);
+        const RendererSettings settings =
+            flat != nullptr ? readRendererSettings(*memory.get(), flat) : RendererSettings{};
+        writeRendererSettings(*memory.get(), settings, instance);
+        return A_Err_NONE;
+    } catch (const std::exception& e) {
+        hostLog(e.what());
+        return 1;
+    } catch (...) {
+        return 1;
+    }
+}
+
+A_Err artisanSetdownInstance(const PR_InData*, PR_GlobalContextH, PR_InstanceContextH,
+                             PR_GlobalDataH, PR_InstanceDataH instance) {
+    if (instance == nullptr) return A_Err_NONE;
+    try {
+        SuiteHolder<AEGP_MemorySuite1> memory(basicSuite);
+        return memory->AEGP_FreeMemHandle(instance);
+    } catch (...) {
+        return 1;
+    }
+}
+
+// The host saves a checked copy of the instance's settings.
+A_Err artisanFlattenInstance(const PR_InData* inData, PR_GlobalContextH global,
+                             PR_InstanceContextH context, PR_GlobalDataH globalData,
+                             PR_InstanceDataH instance, PR_FlatHandle* flat) {
+    return artisanSetupInstance(inData, global, context, globalData, 0, instance, flat);
+}
+
+// The frame render is not part of this build yet: it refuses with a logged reason.
 A_Err render(const PR_InData*, PR_GlobalContextH, PR_InstanceContextH, PR_RenderContextH,
              PR_GlobalDataH, PR_InstanceDataH, PR_RenderDataH) {
-    return notAvailable();
+    hostLog("Kivo Drift renderer is not available in this build");
+    return 1;
 }
 
 }  // namespace

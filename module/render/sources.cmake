@@ -4,6 +4,7 @@ target_sources(quillform_core PRIVATE
     render/D3DFaultInjection.cpp
     render/DrawList.cpp
     render/FrameCamera.cpp
+    render/FrameProgress.cpp
     render/FramePass.cpp
     render/FrameRenderer.cpp
     render/FrameRendererResources.cpp
@@ -18,6 +19,7 @@ target_sources(quillform_core PRIVATE
     render/PrimitiveGeometry.cpp
     render/PrimitiveMeshes.cpp
     render/ProcessExit.cpp
+    render/RendererSettings.cpp
     render/RendererSlots.cpp
     render/ShaderCompiler.cpp
     render/ShaderSource.cpp

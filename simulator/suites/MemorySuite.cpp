@@ -1,3 +1,4 @@
+#include "simulator/HostCall.h"
 #include "simulator/HostState.h"
 
 namespace sim {
@@ -6,38 +7,30 @@ namespace {
 
 A_Err newMemHandle(AEGP_PluginID, const A_char* what, AEGP_MemSize size, AEGP_MemFlag flags,
                    AEGP_MemHandle* handle) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_NewMemHandle").code) return err;
-    *handle = host.memory.allocate(what ? what : "", size, (flags & AEGP_MemFlag_CLEAR) != 0);
+    *handle = currentHost().memory.allocate(what ? what : "", size,
+                                            (flags & AEGP_MemFlag_CLEAR) != 0);
     return A_Err_NONE;
 }
 
-A_Err freeMemHandle(AEGP_MemHandle handle) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_FreeMemHandle").code) return err;
-    return host.memory.free(handle);
-}
+A_Err freeMemHandle(AEGP_MemHandle handle) { return currentHost().memory.free(handle); }
 
 A_Err lockMemHandle(AEGP_MemHandle handle, void** data) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_LockMemHandle").code) return err;
-    return host.memory.lock(handle, data);
+    return currentHost().memory.lock(handle, data);
 }
 
-A_Err unlockMemHandle(AEGP_MemHandle handle) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_UnlockMemHandle").code) return err;
-    return host.memory.unlock(handle);
-}
+A_Err unlockMemHandle(AEGP_MemHandle handle) { return currentHost().memory.unlock(handle); }
 
 A_Err getMemHandleSize(AEGP_MemHandle handle, AEGP_MemSize* size) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_GetMemHandleSize").code) return err;
-    return host.memory.size(handle, size);
+    return currentHost().memory.size(handle, size);
 }
 
-const AEGP_MemorySuite1 table{newMemHandle, freeMemHandle, lockMemHandle, unlockMemHandle,
-                              getMemHandleSize};
+const AEGP_MemorySuite1 table{
+    anyThread<"AEGP_NewMemHandle", newMemHandle>,
+    anyThreadRelease<"AEGP_FreeMemHandle", freeMemHandle>,
+    anyThread<"AEGP_LockMemHandle", lockMemHandle>,
+    anyThreadRelease<"AEGP_UnlockMemHandle", unlockMemHandle>,
+    anyThread<"AEGP_GetMemHandleSize", getMemHandleSize>,
+};
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "simulator/HostCall.h"
 #include "simulator/HostState.h"
 
 namespace sim {
@@ -7,7 +8,6 @@ namespace {
 A_Err registerCommandHook(AEGP_PluginID plugin, AEGP_HookPriority priority, AEGP_Command command,
                           AEGP_CommandHook hook, AEGP_CommandRefcon refcon) {
     HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_RegisterCommandHook").code) return err;
     std::lock_guard lock(host.mutex);
     host.commandHooks.push_back({plugin, priority, command, hook, refcon});
     return A_Err_NONE;
@@ -15,7 +15,6 @@ A_Err registerCommandHook(AEGP_PluginID plugin, AEGP_HookPriority priority, AEGP
 
 A_Err registerIdleHook(AEGP_PluginID plugin, AEGP_IdleHook hook, AEGP_IdleRefcon refcon) {
     HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_RegisterIdleHook").code) return err;
     std::lock_guard lock(host.mutex);
     host.idleHooks.push_back({plugin, hook, refcon});
     return A_Err_NONE;
@@ -25,14 +24,17 @@ A_Err registerArtisan(A_Version apiVersion, A_Version artisanVersion, AEGP_Plugi
                       AEGP_GlobalRefcon refcon, const A_char* matchName,
                       const A_char* artisanName, const PR_ArtisanEntryPoints* entries) {
     HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_RegisterArtisan").code) return err;
     std::lock_guard lock(host.mutex);
     host.artisans.push_back({apiVersion, artisanVersion, plugin, refcon, matchName ? matchName : "",
                              artisanName ? artisanName : "", entries ? *entries : PR_ArtisanEntryPoints{}});
     return A_Err_NONE;
 }
 
-const AEGP_RegisterSuite6 table{registerCommandHook, registerIdleHook, registerArtisan};
+const AEGP_RegisterSuite6 table{
+    uiThread<"AEGP_RegisterCommandHook", registerCommandHook>,
+    uiThread<"AEGP_RegisterIdleHook", registerIdleHook>,
+    uiThread<"AEGP_RegisterArtisan", registerArtisan>,
+};
 
 }  // namespace
 

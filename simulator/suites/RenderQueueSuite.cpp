@@ -1,3 +1,4 @@
+#include "simulator/HostCall.h"
 #include "simulator/HostState.h"
 
 namespace sim {
@@ -5,13 +6,11 @@ namespace sim {
 namespace {
 
 A_Err getRenderQueueState(AEGP_RenderQueueState* state) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_GetRenderQueueState").code) return err;
-    *state = host.renderQueueState;
+    *state = currentHost().renderQueueState;
     return A_Err_NONE;
 }
 
-const AEGP_RenderQueueSuite1 table{getRenderQueueState};
+const AEGP_RenderQueueSuite1 table{uiThread<"AEGP_GetRenderQueueState", getRenderQueueState>};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "hostapi/utility_suite.h"
+#include "simulator/HostCall.h"
 #include "simulator/HostErrors.h"
 #include "simulator/HostState.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 A_Err reportInfo(AEGP_PluginID, const A_char* info) {
     HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_ReportInfo").code) return err;
     std::lock_guard lock(host.mutex);
     host.reports.emplace_back(info ? info : "");
     return A_Err_NONE;
@@ -18,14 +18,12 @@ A_Err reportInfo(AEGP_PluginID, const A_char* info) {
 
 A_Err getMainHWND(void** mainWindow) {
     HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_GetMainHWND").code) return err;
     *mainWindow = host.mainWindow;
     return A_Err_NONE;
 }
 
 A_Err isScriptingAvailable(A_Boolean* available) {
     HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_IsScriptingAvailable").code) return err;
     *available = host.scriptingAvailable;
     return A_Err_NONE;
 }
@@ -45,12 +43,12 @@ std::string ansiToUtf8(const std::string& text) {
     return utf8;
 }
 
-A_Err executeScript(AEGP_PluginID, const A_char* script, A_Boolean platformEncoding,
-                    AEGP_MemHandle* result, AEGP_MemHandle* error) {
+// Answers a planned failure itself: a failing run still hands back its error text.
+A_Err executeScript(const FaultPlan::Failure& failure, AEGP_PluginID, const A_char* script,
+                    A_Boolean platformEncoding, AEGP_MemHandle* result, AEGP_MemHandle* error) {
     HostState& host = currentHost();
     const std::string text = script ? script : "";
     ScriptRun run{text, A_Err_NONE, {}, {}, GetTickCount64()};
-    const FaultPlan::Failure failure = host.faults.onCall("AEGP_ExecuteScript");
     if (failure.code != A_Err_NONE || failure.errorTextOnly) {
         run.result = failure.code;
         run.error = failure.message;
@@ -74,14 +72,18 @@ A_Err executeScript(AEGP_PluginID, const A_char* script, A_Boolean platformEncod
 
 A_Err getPluginPaths(AEGP_PluginID, AEGP_GetPathTypes pathType, AEGP_MemHandle* path) {
     HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_GetPluginPaths").code) return err;
     if (pathType != AEGP_GetPathTypes_USER_PLUGIN) return kHostErrorGeneric;
     *path = host.memory.allocateUtf16("plug-in path", host.userPluginFolder);
     return A_Err_NONE;
 }
 
-const AEGP_UtilitySuite13 table{reportInfo, getMainHWND, isScriptingAvailable, executeScript,
-                                getPluginPaths};
+const AEGP_UtilitySuite13 table{
+    uiThread<"AEGP_ReportInfo", reportInfo>,
+    uiThread<"AEGP_GetMainHWND", getMainHWND>,
+    uiThread<"AEGP_IsScriptingAvailable", isScriptingAvailable>,
+    uiThreadAnswering<"AEGP_ExecuteScript", executeScript>,
+    uiThread<"AEGP_GetPluginPaths", getPluginPaths>,
+};
 
 }  // namespace
 

@@ -1,6 +1,5 @@
-#include <exception>
-
 #include "hostapi/workspace_panel_suite.h"
+#include "simulator/HostCall.h"
 #include "simulator/HostErrors.h"
 #include "simulator/HostState.h"
 
@@ -11,48 +10,41 @@ namespace {
 A_Err registerCreatePanelHook(AEGP_PluginID plugin, const A_char* matchName,
                               AEGP_CreatePanelHook hook, AEGP_CreatePanelRefcon refcon,
                               A_Boolean paintBackground) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_RegisterCreatePanelHook").code) return err;
     if (matchName == nullptr || hook == nullptr) return kHostErrorGeneric;
     const bool added =
-        host.panels.registerHook({plugin, matchName, hook, refcon, paintBackground != 0});
+        currentHost().panels.registerHook({plugin, matchName, hook, refcon, paintBackground != 0});
     return added ? A_Err_NONE : kHostErrorGeneric;
 }
 
 A_Err setTitle(AEGP_PanelH panel, const A_char* title) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_SetTitle").code) return err;
-    PanelContainer* open = host.panels.find(panel);
+    PanelContainer* open = currentHost().panels.find(panel);
     if (open == nullptr || title == nullptr) return kHostErrorBadHandle;
     open->setTitle(title);
     return A_Err_NONE;
 }
 
+// The windows are made here, so a failure to make them is the simulator's own fault: the
+// wrapper reports the exception with the hygiene problems.
 A_Err toggleVisibility(const A_char* matchName) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_ToggleVisibility").code) return err;
     if (matchName == nullptr) return kHostErrorGeneric;
-    try {
-        return host.panels.toggle(matchName, static_cast<HWND>(host.mainWindow))
-                   ? A_Err_NONE
-                   : kHostErrorGeneric;
-    } catch (const std::exception& e) {
-        host.panels.noteProblem(e.what());  // the simulator could not make the windows
-        return kHostErrorGeneric;
-    }
+    HostState& host = currentHost();
+    return host.panels.toggle(matchName, static_cast<HWND>(host.mainWindow)) ? A_Err_NONE
+                                                                             : kHostErrorGeneric;
 }
 
 A_Err isShown(const A_char* matchName, A_Boolean* tabShown, A_Boolean* frontmost) {
-    HostState& host = currentHost();
-    if (A_Err err = host.faults.onCall("AEGP_IsShown").code) return err;
-    const PanelContainer* open = matchName ? host.panels.find(matchName) : nullptr;
+    const PanelContainer* open = matchName ? currentHost().panels.find(matchName) : nullptr;
     *tabShown = open != nullptr;
     *frontmost = open != nullptr && open->frontmost;
     return A_Err_NONE;
 }
 
-const AEGP_WorkspacePanelSuite1 table{registerCreatePanelHook, setTitle, toggleVisibility,
-                                      isShown};
+const AEGP_WorkspacePanelSuite1 table{
+    uiThread<"AEGP_RegisterCreatePanelHook", registerCreatePanelHook>,
+    uiThread<"AEGP_SetTitle", setTitle>,
+    uiThread<"AEGP_ToggleVisibility", toggleVisibility>,
+    uiThread<"AEGP_IsShown", isShown>,
+};
 
 }  // namespace
 

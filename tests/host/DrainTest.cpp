@@ -128,7 +128,8 @@ TEST_F(DrainTest, RecordsQueuedFromManyThreadsDuringDrainsArriveOnce) {
 }
 
 // The queue is shared with other threads: queueing, the drain's take and Undo's clear each
-// wait for its lock.
+// wait for its lock. Another thread holds the lock for a while; each change, made on the host's
+// user-interface thread as the hooks are, must not return before that thread let go.
 TEST_F(DrainTest, EveryChangeOfTheQueueWaitsForItsLock) {
     start(/*qaMode=*/false);
     struct Case {
@@ -142,11 +143,18 @@ TEST_F(DrainTest, EveryChangeOfTheQueueWaitsForItsLock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_lock held(qf::pendingActionsMutex);
-        auto change = std::async(std::launch::async, c.change);
-        EXPECT_EQ(change.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
-        held.unlock();
-        change.get();
+        std::atomic<bool> released{false};
+        std::promise<void> locked;
+        std::thread holder([&] {
+            std::unique_lock held(qf::pendingActionsMutex);
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            released = true;
+        });
+        locked.get_future().wait();
+        c.change();
+        EXPECT_TRUE(released);
+        holder.join();
     }
 }
 

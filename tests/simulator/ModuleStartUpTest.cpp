@@ -152,14 +152,4 @@ TEST_F(ModuleStartUpTest, LoadsStartsAndRunsItsScriptFromAFolderWithNonAsciiChar
     EXPECT_EQ(simulator.companion().callsOf("enqueueEffectActions").size(), 1u);
 }
 
-TEST_F(ModuleStartUpTest, RendererEntriesRefuseUntilTheRendererIsBuilt) {
-    simulator.load();
-    ASSERT_EQ(simulator.startUp(), A_Err_NONE);
-    const PR_ArtisanEntryPoints& e = host().artisans.at(0).entries;
-    PR_InData inData{simulator.basicSuite()};
-    PR_GlobalDataH global = nullptr;
-    EXPECT_NE(e.global_setup_func0(&inData, nullptr, &global), A_Err_NONE);
-    EXPECT_NE(e.render_func(&inData, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), A_Err_NONE);
-}
-
 }  // namespace

@@ -12,6 +12,7 @@ class LoadedModuleFixture : public ::testing::Test {
 protected:
     ~LoadedModuleFixture() override {
         SetEnvironmentVariableW(L"QUILLFORM_QA_DIR", nullptr);
+        simulator.closeProject();  // the renderer's instances are set down, as at the host's exit
         EXPECT_THAT(simulator.hygieneProblems(), ::testing::IsEmpty());
     }
 

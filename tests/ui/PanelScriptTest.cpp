@@ -28,7 +28,9 @@ protected:
             SetWindowTextW(control(panel, qf::panel::kStatus), L"");
             press(panel, c.id);
             EXPECT_THAT(sentScripts, ElementsAre(c.sent, "Quillform.panelData();")) << c.id;
-            if (answer) EXPECT_EQ(status(panel), answer) << c.id;
+            if (answer) {
+                EXPECT_EQ(status(panel), answer) << c.id;
+            }
         }
     }
 

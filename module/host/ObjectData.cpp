@@ -1,0 +1,103 @@
+#include "host/ObjectData.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "host/HostStrings.h"
+#include "host/ModuleGlobals.h"
+#include "host/ScopedHostHandles.h"
+#include "host/SuiteHolder.h"
+#include "hostapi/keyframe_suite.h"
+#include "hostapi/marker_suite.h"
+
+namespace qf {
+
+namespace {
+
+constexpr char kRecordKey[] = "Quillform";
+
+// Both handles are converted (and so freed) even when the first conversion throws.
+std::pair<std::string, std::string> takeTexts(AEGP_MemHandle first, AEGP_MemHandle second) {
+    std::string a;
+    try {
+        a = utf16MemHandleToUtf8(first);
+    } catch (...) {
+        try {
+            utf16MemHandleToUtf8(second);
+        } catch (...) {
+        }
+        throw;
+    }
+    return {std::move(a), utf16MemHandleToUtf8(second)};
+}
+
+}  // namespace
+
+std::string percentDecode(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        // Two bytes read as strtol reads them: a sign or a leading blank is accepted, so
+        // long as both bytes are used.
+        if (text[i] == '%' && text.size() - i >= 3) {
+            const char digits[3] = {text[i + 1], text[i + 2], '\0'};
+            char* end = nullptr;
+            const long value = std::strtol(digits, &end, 16);
+            if (end == digits + 2) {
+                out += static_cast<char>(value & 0xFF);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+void mergeObjectDataText(const std::string& text, ObjectData& record) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string piece = text.substr(start, end - start);
+        const size_t equals = piece.find('=');
+        if (equals != std::string::npos) {
+            record[percentDecode(piece.substr(0, equals))] = percentDecode(piece.substr(equals + 1));
+        }
+        start = end + 1;
+    }
+    if (record["v"] != "1") throw std::runtime_error("Unsupported Kivo Drift object data version");
+}
+
+ObjectData readObjectData(AEGP_LayerH layer) {
+    SuiteHolder<AEGP_StreamSuite11> streams(basicSuite);
+    SuiteHolder<AEGP_KeyframeSuite5> keyframes(basicSuite);
+    SuiteHolder<AEGP_MarkerSuite3> markers(basicSuite);
+
+    ScopedStream markerStream(streams.get());
+    markerStream.make([&](AEGP_StreamRefH* stream) {
+        return streams->AEGP_GetNewLayerStream(pluginId, layer, AEGP_LayerStream_MARKER, stream);
+    });
+    A_long markerCount = 0;
+    throwIfAeError(keyframes->AEGP_GetStreamNumKFs(markerStream.get(), &markerCount));
+
+    ObjectData record;
+    for (A_long index = 0; index < markerCount && record.empty(); ++index) {
+        ScopedStreamValue marker(streams.get());
+        marker.make([&](AEGP_StreamValue2* value) {
+            return keyframes->AEGP_GetNewKeyframeValue(pluginId, markerStream.get(), index, value);
+        });
+        A_long paramCount = 0;
+        throwIfAeError(markers->AEGP_CountCuePointParams(marker.value().markerP, &paramCount));
+        for (A_long param = 0; param < paramCount; ++param) {
+            AEGP_MemHandle key = nullptr;
+            AEGP_MemHandle value = nullptr;
+            throwIfAeError(markers->AEGP_GetIndCuePointParam(marker.value().markerP, param, &key, &value));
+            const auto [keyText, valueText] = takeTexts(key, value);
+            if (keyText == kRecordKey) mergeObjectDataText(valueText, record);
+        }
+    }
+    return record;
+}
+
+}  // namespace qf
