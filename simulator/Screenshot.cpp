@@ -123,7 +123,14 @@ void writePng(const ScreenPixels& pixels, const std::filesystem::path& file) {
 void saveScreenshot(HWND window, const std::filesystem::path& file) {
     RECT area{};
     if (!GetWindowRect(window, &area)) throw std::runtime_error("screenshot: no such window");
-    writePng(grabScreen(area), file);
+    // Only what lies on the screen can be read: a copy that reaches past its edge reads
+    // nothing at all.
+    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT visible{};
+    IntersectRect(&visible, &area, &screen);
+    writePng(grabScreen(visible), file);
 }
 
 }  // namespace sim

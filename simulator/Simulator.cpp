@@ -25,7 +25,10 @@ std::filesystem::path standInScriptFile() { return programFolder() / "Quillform.
 
 Simulator::Simulator() : companion_(host_.scripts), renderer_(host_) {}
 
-Simulator::~Simulator() { renderer_.close(); }
+Simulator::~Simulator() {
+    host_.panels.closeAll();
+    renderer_.close();
+}
 
 void Simulator::setProject(const Project& project, const std::filesystem::path& footageFolder) {
     auto loaded = std::make_shared<LoadedProject>(project, footageFolder);
