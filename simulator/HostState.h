@@ -13,7 +13,9 @@
 #include "simulator/CallJournal.h"
 #include "simulator/FaultPlan.h"
 #include "simulator/HandleTable.h"
+#include "simulator/HostMenu.h"
 #include "simulator/MemoryState.h"
+#include "simulator/PanelHost.h"
 #include "simulator/ScriptEngine.h"
 #include "simulator/SuiteRegistry.h"
 #include "simulator/effects/EffectHost.h"
@@ -116,6 +118,10 @@ public:
     std::vector<AEGP_Command> performedCommands;  // commands the host itself performed
     std::vector<RendererMessage> rendererMessages;
 
+    // Menus and dockable panels: user-interface thread only, so not under `mutex`.
+    HostMenu menu;
+    PanelHost panels;
+
 private:
     unsigned long userInterfaceThread_;
     mutable std::mutex projectMutex_;
@@ -148,5 +154,6 @@ void installCameraSuite(HostState& host);
 void installCanvasSuite(HostState& host);
 void installWorldSuite(HostState& host);
 void installCompositeSuite(HostState& host);
+void installWorkspacePanelSuite(HostState& host);
 
 }  // namespace sim

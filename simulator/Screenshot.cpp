@@ -71,7 +71,14 @@ ScreenPixels grabScreen(const RECT& area) {
 void saveScreenshot(HWND window, const std::filesystem::path& file) {
     RECT area{};
     if (!GetWindowRect(window, &area)) throw std::runtime_error("screenshot: no such window");
-    const ScreenPixels pixels = grabScreen(area);
+    // Only what lies on the screen can be read: a copy that reaches past its edge reads
+    // nothing at all.
+    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT visible{};
+    IntersectRect(&visible, &area, &screen);
+    const ScreenPixels pixels = grabScreen(visible);
     writeBgr24Png(pixels.width, pixels.height, pixels.stride, pixels.bgr, file);
 }
 

@@ -25,7 +25,10 @@ std::filesystem::path standInScriptFile() { return programFolder() / "Quillform.
 
 Simulator::Simulator() : companion_(host_.scripts), renderer_(host_) {}
 
-Simulator::~Simulator() { closeProject(); }
+Simulator::~Simulator() {
+    host_.panels.closeAll();
+    closeProject();
+}
 
 void Simulator::setProject(const Project& project, const std::filesystem::path& footageFolder) {
     Project described = project;

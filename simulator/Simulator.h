@@ -28,6 +28,8 @@ std::filesystem::path standInScriptFile();
 class Simulator {
 public:
     Simulator();
+    // Closes the open panels and the render call while the module that made them is still
+    // loaded.
     ~Simulator();
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;

@@ -3,15 +3,18 @@ target_sources(quillform_core PRIVATE
     render/D3DCheck.cpp
     render/D3DFaultInjection.cpp
     render/DrawList.cpp
+    render/DrawRuns.cpp
     render/FrameCamera.cpp
     render/FrameProgress.cpp
     render/FramePass.cpp
     render/FrameRenderer.cpp
+    render/FrameRendererInstances.cpp
     render/FrameRendererResources.cpp
     render/FrameSamples.cpp
     render/FrameTargets.cpp
     render/ImageContentKey.cpp
     render/InstanceRecord.cpp
+    render/KeptTargets.cpp
     render/LightSetup.cpp
     render/Matrix4.cpp
     render/PipelineDescs.cpp
