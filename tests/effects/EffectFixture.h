@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,46 @@ protected:
         std::vector<std::string> out;
         for (const auto& call : companion().callsOf("effectAction")) out.push_back(call.args.dump());
         return out;
+    }
+
+    // Runs `command` twice, the second time to count its host calls (the first may change
+    // what later runs do, as hiding parameters does), then once with each of them failing in
+    // turn. Each failure is the command's result (516 for a suite that can't be had), but for
+    // the functions in `ignorable`, which only give something back; nothing taken from the
+    // host is left behind. Returns the ignorable functions that did fail.
+    std::set<std::string> failEachHostCallInTurn(const std::function<PF_Err()>& command,
+                                                 const std::set<std::string>& ignorable) {
+        constexpr A_Err kInjected = 7171;
+        EXPECT_EQ(command(), PF_Err_NONE);
+        const int start = host().faults.hostCallCount();
+        EXPECT_EQ(command(), PF_Err_NONE);
+        const int calls = host().faults.hostCallCount() - start;
+        std::set<std::string> ignored;
+        for (int k = 1; k <= calls; ++k) {
+            SCOPED_TRACE(k);
+            host().faults.clear();
+            const size_t journalStart = host().calls.entries().size();
+            host().faults.failHostCall(k, kInjected);
+            const PF_Err result = command();
+            std::string failed;
+            const auto entries = host().calls.entries();
+            for (size_t i = journalStart; i < entries.size(); ++i) {
+                if (entries[i].result == kInjected) failed = entries[i].function;
+            }
+            EXPECT_FALSE(failed.empty());
+            if (ignorable.count(failed) != 0) {
+                EXPECT_EQ(result, PF_Err_NONE) << failed;
+                ignored.insert(failed);
+            } else {
+                EXPECT_EQ(result, failed == "AcquireSuite" ? PF_Err_BAD_CALLBACK_PARAM : kInjected)
+                    << failed;
+            }
+            EXPECT_THAT(host().handles.leaks(), ::testing::IsEmpty()) << failed;
+            EXPECT_THAT(host().memory.live(), ::testing::IsEmpty()) << failed;
+            EXPECT_THAT(host().suites.unreleased(), ::testing::IsEmpty()) << failed;
+        }
+        host().faults.clear();
+        return ignored;
     }
 
     // Suite acquisitions and releases so far, as "+name version" and "-name version".

@@ -146,4 +146,14 @@ TEST_F(ParamChangeTest, AnEffectWhoseLayerCantBeFoundStartsNoAction) {
     EXPECT_EQ(drainedActions(), "[]");
 }
 
+// Every host call of a button press failing in turn (the visibility update, the layer's
+// lookup): the host's code is the result and no stream or effect reference is left behind.
+TEST_F(ParamChangeTest, EveryHostCallOfAChangeFailingInTurnLeavesNothingBehind) {
+    const int pool = controller().indexOf("Pool");
+    const std::set<std::string> ignored =
+        failEachHostCallInTurn([&] { return controller().press(pool)->err; }, {});
+    EXPECT_THAT(ignored, IsEmpty());
+    EXPECT_EQ(drainedActions(), "[" + action(1, 7) + "]");
+}
+
 }  // namespace

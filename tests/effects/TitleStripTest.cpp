@@ -1,7 +1,5 @@
 // The title strip each effect draws at the top of its controls: the icon, the title of its
 // variant and the status line, as the host's drawing suites record them.
-#include <set>
-
 #include "EffectFixture.h"
 
 namespace {
@@ -223,44 +221,14 @@ TEST_F(TitleStripTest, AFailedDrawReleasesEverythingAndIsNotHandled) {
 // that can't be had, with 516), except where something is only being given back, and
 // nothing is left behind.
 TEST_F(TitleStripTest, EveryHostCallOfADrawFailingInTurnLeavesNothingBehind) {
-    constexpr A_Err kInjected = 7171;
     Scene s;
     s.precomp("Complete")
         .moduleEffect(qftest::kControllerMatchName)
         .moduleEffect(qftest::kModifierMatchName)
         .moduleEffect(qftest::kZoneMatchName);
     open(s);
-    const int start = host().faults.hostCallCount();
-    ASSERT_EQ(draw(2).eventOutFlags, PF_EO_HANDLED_EVENT);
-    const int calls = host().faults.hostCallCount() - start;
-    ASSERT_GT(calls, 40);
-
-    std::set<std::string> ignored;
-    for (int k = 1; k <= calls; ++k) {
-        SCOPED_TRACE(k);
-        host().faults.clear();
-        const size_t journalStart = host().calls.entries().size();
-        host().faults.failHostCall(k, kInjected);
-        const sim::EffectInstance::Drawn drawn = draw(2);
-        std::string failed;
-        const auto entries = host().calls.entries();
-        for (size_t i = journalStart; i < entries.size(); ++i) {
-            if (entries[i].result == kInjected) failed = entries[i].function;
-        }
-        ASSERT_FALSE(failed.empty());
-        if (failed == "ReleaseObject" || failed == "ReleaseSuite") {
-            EXPECT_EQ(drawn.result.err, PF_Err_NONE) << failed;
-            ignored.insert(failed);
-        } else if (failed == "AcquireSuite") {
-            EXPECT_EQ(drawn.result.err, PF_Err_BAD_CALLBACK_PARAM);
-        } else {
-            EXPECT_EQ(drawn.result.err, kInjected) << failed;
-            EXPECT_EQ(drawn.eventOutFlags, 0) << failed;
-        }
-        EXPECT_THAT(host().handles.leaks(), IsEmpty()) << failed;
-        EXPECT_THAT(host().memory.live(), IsEmpty()) << failed;
-        EXPECT_THAT(host().suites.unreleased(), IsEmpty()) << failed;
-    }
+    const std::set<std::string> ignored =
+        failEachHostCallInTurn([&] { return draw(2).result.err; }, {"ReleaseObject"});
     EXPECT_THAT(ignored, ::testing::Contains("ReleaseObject"));
 }
 
