@@ -18,6 +18,7 @@
 #include "simulator/PanelHost.h"
 #include "simulator/ScriptEngine.h"
 #include "simulator/SuiteRegistry.h"
+#include "simulator/effects/EffectHost.h"
 #include "simulator/project/LoadedProject.h"
 
 namespace sim {
@@ -38,6 +39,12 @@ struct CommandHookRegistration {
     AEGP_Command command;
     AEGP_CommandHook hook;
     AEGP_CommandRefcon refcon;
+};
+
+// A plug-in id given out to code that is not the general plug-in (the effects).
+struct PluginRegistration {
+    std::string name;
+    AEGP_PluginID plugin;
 };
 
 struct IdleHookRegistration {
@@ -83,6 +90,7 @@ public:
     MemoryState memory;
     HandleTable handles;
     ScriptEngine scripts;
+    EffectHost effects{*this};
 
     // The thread that made the host is its user-interface thread.
     bool isUserInterfaceThread() const;
@@ -103,6 +111,7 @@ public:
     std::vector<ArtisanRegistration> artisans;
     std::vector<CommandHookRegistration> commandHooks;
     std::vector<IdleHookRegistration> idleHooks;
+    std::vector<PluginRegistration> pluginRegistrations;
     std::vector<std::string> reports;  // messages shown to the user
     std::vector<ScriptRun> scriptRuns;
     std::vector<CommandHookCall> commandHookResults;
@@ -129,6 +138,8 @@ void installUtilitySuite(HostState& host);
 void installRegisterSuite(HostState& host);
 void installCommandSuite(HostState& host);
 void installRenderQueueSuite(HostState& host);
+void installDrawingSuites(HostState& host);
+void installPFInterfaceSuite(HostState& host);
 void installProjSuite(HostState& host);
 void installItemSuite(HostState& host);
 void installCompSuite(HostState& host);

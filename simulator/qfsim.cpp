@@ -17,6 +17,9 @@
 //                             (floating, or docked in the main window), print what it shows
 //                             from the stand-in script's panel data, and save a screenshot
 //                             of it into PNG; non-zero when it does not open or paint.
+//   qfsim strips FOLDER [WIDTH]
+//                             draw the three effects' title strips, print what each drew and
+//                             paint them into PNG files in FOLDER.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -29,6 +32,7 @@
 #include "PanelWindowCommand.h"
 #include "ProgressWindowCommand.h"
 #include "SceneCommand.h"
+#include "StripsCommand.h"
 #include "simulator/Simulator.h"
 #include <vector>
 
@@ -93,8 +97,10 @@ int main() {
         if (command == L"progress-window") return sim::progressWindowCommand(arguments, std::cout);
         if (command == L"scene") return sim::sceneCommand(arguments, std::cout);
         if (command == L"panel") return sim::panelWindowCommand(arguments, std::cout);
+        if (command == L"strips") return sim::stripsCommand(arguments, std::cout);
         std::cerr << "usage: qfsim startup | qfsim check-asset FILE | qfsim progress-window [PNG]"
-                     " | qfsim scene FILE [COMP [SECONDS]] | qfsim panel [PNG] [--docked]\n";
+                     " | qfsim scene FILE [COMP [SECONDS]] | qfsim panel [PNG] [--docked]"
+                     " | qfsim strips FOLDER [WIDTH]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "qfsim: " << e.what() << "\n";
