@@ -120,7 +120,8 @@ TEST_F(AssetActionTest, AChosenFileThatFailsItsCheckIsNotOffered) {
     } cases[] = {
         {6, kImportTitle, files / "broken.obj", "Model has no triangles"},
         {10, kRelinkTitle, files / "broken.obj", "Model has no triangles"},
-        {7, kTextureTitle, files / "broken.png", "Unsupported texture. Use PNG or JPEG"},
+        {7, kTextureTitle, files / "broken.png",
+         "Unsupported texture. Use PNG or JPEG: " + (files / "broken.png").string()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);

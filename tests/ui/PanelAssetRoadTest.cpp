@@ -139,7 +139,8 @@ TEST_F(PanelAssetRoadTest, AFileThatDoesNotLoadIsNotOfferedAndTheStatusSaysWhy) 
     } cases[] = {
         {qf::panel::kImportModel, files / "broken.obj", L"Model has no triangles"},
         {qf::panel::kRelink, files / "broken.obj", L"Model has no triangles"},
-        {qf::panel::kTexture, files / "broken.png", L"Unsupported texture. Use PNG or JPEG"},
+        {qf::panel::kTexture, files / "broken.png",
+         L"Unsupported texture. Use PNG or JPEG: " + (files / "broken.png").wstring()},
     };
     for (const auto& c : cases) {
         const Outcome outcome = press(panel, c.id, {DialogStep::typePath(kOpenTitle, c.file.wstring())});
