@@ -2,6 +2,10 @@
 // The effects applied to a layer, in their order on the layer.
 #include "hostapi/project_handles.h"
 
+// An installed effect (its plug-in), as the host knows it.
+using AEGP_InstalledEffectKey = A_long;
+constexpr A_long AEGP_MAX_EFFECT_MATCH_NAME_SIZE = 47;
+
 // Any thread: the user-interface thread, or a render thread during a render call.
 struct AEGP_EffectSuite5 {
     A_Err (*AEGP_GetLayerNumEffects)(AEGP_LayerH layer, A_long* num_effects);
@@ -9,6 +13,11 @@ struct AEGP_EffectSuite5 {
     A_Err (*AEGP_GetLayerEffectByIndex)(AEGP_PluginID plugin, AEGP_LayerH layer,
                                         A_long effect_index, AEGP_EffectRefH* effect);
     A_Err (*AEGP_DisposeEffect)(AEGP_EffectRefH effect);
+    A_Err (*AEGP_GetInstalledKeyFromLayerEffect)(AEGP_EffectRefH effect,
+                                                 AEGP_InstalledEffectKey* installed_key);
+    // The effect's match name, NUL-terminated, into a buffer of
+    // AEGP_MAX_EFFECT_MATCH_NAME_SIZE + 1 bytes.
+    A_Err (*AEGP_GetEffectMatchName)(AEGP_InstalledEffectKey installed_key, A_char* match_name);
 };
 
 template <>

@@ -28,6 +28,11 @@ struct AEGP_UtilitySuite13 {
     // A host folder as NUL-terminated UTF-16 text in a new handle the caller frees.
     A_Err (*AEGP_GetPluginPaths)(AEGP_PluginID plugin, AEGP_GetPathTypes path_type,
                                  AEGP_MemHandle* unicode_path);
+
+    // Gives code outside the general plug-in (an effect) a plug-in id of its own, under
+    // `plugin_name`, for the calls that take one.
+    A_Err (*AEGP_RegisterWithAEGP)(AEGP_GlobalRefcon global_refcon, const A_char* plugin_name,
+                                   AEGP_PluginID* plugin_id);
 };
 
 template <>

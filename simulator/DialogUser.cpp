@@ -1,5 +1,7 @@
 #include "simulator/DialogUser.h"
 
+#include <algorithm>
+
 namespace sim {
 
 namespace {
@@ -119,10 +121,19 @@ bool typeInto(HWND box, const std::wstring& text) {
                                SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored) != 0;
 }
 
-// Gives up as a user would: closes whatever is still on the screen, topmost first.
-void closeEverything() {
+// The visible windows of this process that were not on the screen when the user began.
+std::vector<HWND> newWindows(const std::vector<HWND>& present) {
+    std::vector<HWND> windows = visibleWindowsOfThisProcess();
+    std::erase_if(windows, [&](HWND window) {
+        return std::find(present.begin(), present.end(), window) != present.end();
+    });
+    return windows;
+}
+
+// Gives up as a user would: closes whatever came up since the user began, topmost first.
+void closeEverything(const std::vector<HWND>& present) {
     for (int round = 0; round < kCloseRounds; ++round) {
-        const std::vector<HWND> windows = visibleWindowsOfThisProcess();
+        const std::vector<HWND> windows = newWindows(present);
         if (windows.empty()) return;
         for (HWND window : windows) {
             if (IsWindowEnabled(window)) PostMessageW(window, WM_CLOSE, 0, 0);
@@ -152,7 +163,10 @@ std::string answer(HWND window, const DialogStep& step, SeenDialog& seen) {
 }  // namespace
 
 DialogUser::DialogUser(std::vector<DialogStep> steps, std::chrono::milliseconds patience)
-    : steps_(std::move(steps)), patience_(patience), thread_([this] { work(); }) {}
+    : steps_(std::move(steps)),
+      patience_(patience),
+      present_(visibleWindowsOfThisProcess()),
+      thread_([this] { work(); }) {}
 
 DialogUser::~DialogUser() { finish(); }
 
@@ -193,7 +207,7 @@ void DialogUser::work() {
         }
         seen_.push_back(std::move(seen));
         if (!seen_.back().problem.empty()) {
-            closeEverything();
+            closeEverything(present_);
             return;
         }
     }
@@ -202,9 +216,9 @@ void DialogUser::work() {
 
 void DialogUser::watchForUnexpectedWindows() {
     while (!stopping_) {
-        for (HWND window : visibleWindowsOfThisProcess()) {
+        for (HWND window : newWindows(present_)) {
             unexpected_.push_back(windowText(window));
-            closeEverything();
+            closeEverything(present_);
         }
         std::this_thread::sleep_for(kPollInterval);
     }

@@ -40,10 +40,11 @@ struct SeenDialog {
 class DialogUser {
 public:
     // Starts at once; each step waits at most `patience` for its window and for the window
-    // to close after the answer. A step that fails ends the user's work: every window the
-    // user can still see is then closed, so that the module's call returns. After the last
-    // step the user goes on watching until finish(), and closes any window that still comes
-    // up as an unexpected one.
+    // to close after the answer. A step that fails ends the user's work: every window that
+    // came up since the user began is then closed, so that the module's call returns. After
+    // the last step the user goes on watching until finish(), and closes any window that
+    // still comes up as an unexpected one. Windows already on the screen (the host's own,
+    // an open panel) are left alone.
     explicit DialogUser(std::vector<DialogStep> steps,
                         std::chrono::milliseconds patience = std::chrono::seconds(30));
     ~DialogUser();
@@ -62,6 +63,7 @@ private:
 
     std::vector<DialogStep> steps_;
     std::chrono::milliseconds patience_;
+    std::vector<HWND> present_;  // on the screen when the user began
     std::vector<SeenDialog> seen_;
     std::vector<std::wstring> unexpected_;  // titles of windows that came after the steps
     std::atomic<bool> stopping_{false};

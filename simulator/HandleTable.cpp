@@ -16,6 +16,12 @@ const char* kindName(HandleKind kind) {
         case HandleKind::Texture: return "texture";
         case HandleKind::RenderContext: return "render context";
         case HandleKind::LayerContext: return "layer context";
+        case HandleKind::EffectCall: return "effect call";
+        case HandleKind::DrawContext: return "draw context";
+        case HandleKind::DrawReference: return "drawing reference";
+        case HandleKind::Supplier: return "drawing supplier";
+        case HandleKind::Surface: return "drawing surface";
+        case HandleKind::DrawingObject: return "drawing object";
     }
     return "handle";
 }

@@ -19,6 +19,12 @@ enum class HandleKind {
     Texture,        // a layer's artwork rendered for the module
     RenderContext,  // one render call
     LayerContext,   // one layer instance of a render call
+    EffectCall,     // one command sent to an effect (its effect reference)
+    DrawContext,    // one draw event of an effect's control area
+    DrawReference,  // the drawing of a draw event, with its supplier and surface
+    Supplier,
+    Surface,
+    DrawingObject,  // a brush, pen, font or path the effect made for a draw
 };
 const char* kindName(HandleKind kind);
 

@@ -115,6 +115,10 @@ template <FunctionName Name, auto Release>
 inline constexpr auto anyThreadRelease =
     &HostedAnswering<Name, HostThread::Any, &ReleaseThenAnswer<Release>::call>::call;
 
+template <FunctionName Name, auto Release>
+inline constexpr auto uiThreadRelease =
+    &HostedAnswering<Name, HostThread::UserInterface, &ReleaseThenAnswer<Release>::call>::call;
+
 // A user-interface-thread function that answers its planned failures itself.
 template <FunctionName Name, auto Function>
 inline constexpr auto uiThreadAnswering =

@@ -41,6 +41,9 @@ HostState::HostState()
     installCanvasSuite(*this);
     installWorldSuite(*this);
     installCompositeSuite(*this);
+    installDrawingSuites(*this);
+    installPFInterfaceSuite(*this);
+    installWorkspacePanelSuite(*this);
     scripts.menuCommandIds = {{"Duplicate", kCommandDuplicate}, {"Clear", kCommandClear}};
     scripts.onExecuteCommand = [this](AEGP_Command command) { dispatchCommand(*this, command); };
     scripts.onIdle = [this] { runIdleHooks(*this, 100); };

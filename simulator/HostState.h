@@ -14,9 +14,12 @@
 #include "simulator/CallJournal.h"
 #include "simulator/FaultPlan.h"
 #include "simulator/HandleTable.h"
+#include "simulator/HostMenu.h"
 #include "simulator/MemoryState.h"
+#include "simulator/PanelHost.h"
 #include "simulator/ScriptEngine.h"
 #include "simulator/SuiteRegistry.h"
+#include "simulator/effects/EffectHost.h"
 #include "simulator/project/LoadedProject.h"
 
 namespace sim {
@@ -37,6 +40,12 @@ struct CommandHookRegistration {
     AEGP_Command command;
     AEGP_CommandHook hook;
     AEGP_CommandRefcon refcon;
+};
+
+// A plug-in id given out to code that is not the general plug-in (the effects).
+struct PluginRegistration {
+    std::string name;
+    AEGP_PluginID plugin;
 };
 
 struct IdleHookRegistration {
@@ -82,6 +91,7 @@ public:
     MemoryState memory;
     HandleTable handles;
     ScriptEngine scripts;
+    EffectHost effects{*this};
 
     // Time spent answering the module's calls (the outermost ones), for benchmarks that set
     // the module's own work apart from the simulated host's.
@@ -106,11 +116,16 @@ public:
     std::vector<ArtisanRegistration> artisans;
     std::vector<CommandHookRegistration> commandHooks;
     std::vector<IdleHookRegistration> idleHooks;
+    std::vector<PluginRegistration> pluginRegistrations;
     std::vector<std::string> reports;  // messages shown to the user
     std::vector<ScriptRun> scriptRuns;
     std::vector<CommandHookCall> commandHookResults;
     std::vector<AEGP_Command> performedCommands;  // commands the host itself performed
     std::vector<RendererMessage> rendererMessages;
+
+    // Menus and dockable panels: user-interface thread only, so not under `mutex`.
+    HostMenu menu;
+    PanelHost panels;
 
 private:
     unsigned long userInterfaceThread_;
@@ -128,6 +143,8 @@ void installUtilitySuite(HostState& host);
 void installRegisterSuite(HostState& host);
 void installCommandSuite(HostState& host);
 void installRenderQueueSuite(HostState& host);
+void installDrawingSuites(HostState& host);
+void installPFInterfaceSuite(HostState& host);
 void installProjSuite(HostState& host);
 void installItemSuite(HostState& host);
 void installCompSuite(HostState& host);
@@ -142,5 +159,6 @@ void installCameraSuite(HostState& host);
 void installCanvasSuite(HostState& host);
 void installWorldSuite(HostState& host);
 void installCompositeSuite(HostState& host);
+void installWorkspacePanelSuite(HostState& host);
 
 }  // namespace sim

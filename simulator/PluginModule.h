@@ -19,6 +19,7 @@ public:
     FARPROC findExport(const char* name) const;
     AEGP_PluginInitFunc entryPoint() const;
     const std::filesystem::path& file() const { return file_; }
+    HMODULE handle() const { return module_; }
 
 private:
     std::filesystem::path file_;

@@ -25,12 +25,23 @@ std::filesystem::path standInScriptFile() { return programFolder() / "Quillform.
 
 Simulator::Simulator() : companion_(host_.scripts), renderer_(host_) {}
 
-Simulator::~Simulator() { renderer_.close(); }
+Simulator::~Simulator() {
+    host_.panels.closeAll();
+    closeProject();
+}
 
 void Simulator::setProject(const Project& project, const std::filesystem::path& footageFolder) {
-    auto loaded = std::make_shared<LoadedProject>(project, footageFolder);
+    Project described = project;
+    host_.effects.describeModuleEffects(described);
+    auto loaded = std::make_shared<LoadedProject>(std::move(described), footageFolder);
+    closeProject();
+    host_.openProject(loaded);
+    host_.effects.applyModuleEffects(loaded);
+}
+
+void Simulator::closeProject() {
     renderer_.close();
-    host_.openProject(std::move(loaded));
+    host_.effects.closeInstances();
 }
 
 void Simulator::loadScene(const std::filesystem::path& sceneFile) {
@@ -39,6 +50,7 @@ void Simulator::loadScene(const std::filesystem::path& sceneFile) {
 
 PluginModule& Simulator::load(const std::filesystem::path& moduleFile) {
     module_ = std::make_unique<PluginModule>(moduleFile);
+    host_.effects.loadFrom(module_->handle());
     return *module_;
 }
 

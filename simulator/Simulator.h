@@ -28,6 +28,8 @@ std::filesystem::path standInScriptFile();
 class Simulator {
 public:
     Simulator();
+    // Closes the open panels and the render call while the module that made them is still
+    // loaded.
     ~Simulator();
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
@@ -53,14 +55,15 @@ public:
     // Gives the host a real main window (hidden); the Utility suite hands it out.
     MainWindow& showMainWindow();
 
-    // Opens a project (closing the one before: its renderer instances are set down).
+    // Opens a project (closing the one before: its renderer instances are set down). The
+    // module's effects in it are set up and applied, as if the user had just applied them.
     // Footage files given by relative paths are found in `footageFolder`. Throws
     // std::runtime_error for a project the host could not hold.
     void setProject(const Project& project, const std::filesystem::path& footageFolder = {});
     // Opens a scene file; its footage is found beside it.
     void loadScene(const std::filesystem::path& sceneFile);
-    // Closes the project: every renderer instance is set down.
-    void closeProject() { renderer_.close(); }
+    // Closes the project: every renderer instance and effect instance is set down.
+    void closeProject();
     // The host's calls into the registered renderer: frames, saving, closing.
     RendererHost& renderer() { return renderer_; }
     RenderOutcome render(const RenderRequest& request) { return renderer_.render(request); }

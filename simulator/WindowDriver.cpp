@@ -39,6 +39,19 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
+bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    return waitUntil(
+        [&] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            return condition();
+        },
+        timeout);
+}
+
 HWND findOwnWindow(const wchar_t* className) {
     WindowSearch search{className, nullptr};
     EnumWindows(matchOwnWindow, reinterpret_cast<LPARAM>(&search));

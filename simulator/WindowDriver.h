@@ -11,6 +11,9 @@ namespace sim {
 
 // Polls `condition` until it holds or `timeout` has passed; true when it held.
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+// The same for windows of this thread: their messages (painting among them) are handled
+// between the polls.
+bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
 // A visible top-level window of this process with the class name, or null.
 HWND findOwnWindow(const wchar_t* className);

@@ -16,6 +16,14 @@
 //                             have the module render one frame of the scene's composition and
 //                             write it to PNG; non-zero, with what the user would be shown,
 //                             when the frame fails.
+//   qfsim panel [PNG] [--docked]
+//                             register the workspace panel, open it from the Window menu
+//                             (floating, or docked in the main window), print what it shows
+//                             from the stand-in script's panel data, and save a screenshot
+//                             of it into PNG; non-zero when it does not open or paint.
+//   qfsim strips FOLDER [WIDTH]
+//                             draw the three effects' title strips, print what each drew and
+//                             paint them into PNG files in FOLDER.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -25,9 +33,11 @@
 #include <string>
 
 #include "CheckAssetCommand.h"
+#include "PanelWindowCommand.h"
 #include "ProgressWindowCommand.h"
 #include "RenderCommand.h"
 #include "SceneCommand.h"
+#include "StripsCommand.h"
 #include "simulator/Simulator.h"
 #include <vector>
 
@@ -92,9 +102,11 @@ int main() {
         if (command == L"progress-window") return sim::progressWindowCommand(arguments, std::cout);
         if (command == L"scene") return sim::sceneCommand(arguments, std::cout);
         if (command == L"render") return sim::renderCommand(arguments, std::cout);
+        if (command == L"panel") return sim::panelWindowCommand(arguments, std::cout);
+        if (command == L"strips") return sim::stripsCommand(arguments, std::cout);
         std::cerr << "usage: qfsim startup | qfsim check-asset FILE | qfsim progress-window [PNG]"
-                     " | qfsim scene FILE [COMP [SECONDS]]"
-                     " | qfsim render SCENE PNG [COMP [SECONDS]]\n";
+                     " | qfsim scene FILE [COMP [SECONDS]] | qfsim render SCENE PNG [COMP [SECONDS]]"
+                     " | qfsim panel [PNG] [--docked] | qfsim strips FOLDER [WIDTH]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "qfsim: " << e.what() << "\n";

@@ -1,11 +1,15 @@
 #include "assets/GlbAccessorReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 namespace qf {
 
 namespace {
+
+constexpr int kByte = 5120, kUnsignedByte = 5121, kShort = 5122, kUnsignedShort = 5123,
+              kUnsignedInt = 5125, kFloat = 5126;
 
 template <typename T>
 T load(const uint8_t* at) {
@@ -14,70 +18,99 @@ T load(const uint8_t* at) {
     return value;
 }
 
-// An integer component as a float: divided by its type's largest value when normalised.
+// An integer component as a float: when normalised, divided by its type's largest value and,
+// for signed types, kept from going below -1.
 template <typename T>
 float loadInteger(const uint8_t* at, bool normalized) {
     const auto value = load<T>(at);
-    return normalized ? value / float(std::numeric_limits<T>::max()) : float(value);
+    if (!normalized) return float(value);
+    return std::max(value / float(std::numeric_limits<T>::max()), -1.0f);
+}
+
+size_t componentSize(int componentType) {
+    switch (componentType) {
+        case kByte: case kUnsignedByte: return 1;
+        case kShort: case kUnsignedShort: return 2;
+        case kUnsignedInt: case kFloat: return 4;
+        default: return 0;
+    }
+}
+
+size_t componentCount(const std::string& type) {
+    if (type == "SCALAR") return 1;
+    if (type == "VEC2") return 2;
+    if (type == "VEC3") return 3;
+    if (type == "VEC4" || type == "MAT2") return 4;
+    if (type == "MAT3") return 9;
+    if (type == "MAT4") return 16;
+    return 0;
 }
 
 }  // namespace
 
-GlbAccessorReader::GlbAccessorReader(const tinygltf::Model& gltf,
-                                     const tinygltf::Accessor& accessor)
+GlbAccessorReader::GlbAccessorReader(const GlbLayout& layout, const GlbLayout::Accessor& accessor,
+                                     std::span<const uint8_t> buffer)
     : count_(accessor.count),
       componentType_(accessor.componentType),
+      componentSize_(componentSize(accessor.componentType)),
       normalized_(accessor.normalized) {
-    const int32_t componentSize = tinygltf::GetComponentSizeInBytes(accessor.componentType);
-    const int32_t components = tinygltf::GetNumComponentsInType(accessor.type);
     if (count_ == 0) {
         readable_ = true;
         return;
     }
-    if (componentSize <= 0 || components <= 0 || accessor.bufferView < 0 ||
-        size_t(accessor.bufferView) >= gltf.bufferViews.size()) {
+    const size_t components = componentCount(accessor.type);
+    if (componentSize_ == 0 || components == 0 || accessor.bufferView < 0) return;
+    const GlbLayout::BufferView& view = layout.bufferViews[accessor.bufferView];
+    const size_t elementSize = componentSize_ * components;
+    stride_ = view.byteStride != 0 ? view.byteStride : elementSize;
+    // Checked in 64 bits against both the view and the buffer's bytes; the layout's numbers
+    // are unsigned and within the file's declared lengths.
+    const uint64_t viewEnd = view.byteOffset + view.byteLength;
+    const uint64_t start = view.byteOffset + accessor.byteOffset;
+    const uint64_t end = start + uint64_t{stride_} * (count_ - 1) + elementSize;
+    if (stride_ < elementSize || viewEnd < view.byteOffset || viewEnd > buffer.size() ||
+        start > viewEnd || end > viewEnd) {
         return;
     }
-    const tinygltf::BufferView& view = gltf.bufferViews[accessor.bufferView];
-    if (view.buffer < 0 || size_t(view.buffer) >= gltf.buffers.size()) return;
-    const std::vector<unsigned char>& data = gltf.buffers[view.buffer].data;
-    componentSize_ = size_t(componentSize);
-    const size_t elementSize = componentSize_ * size_t(components);
-    stride_ = view.byteStride != 0 ? view.byteStride : elementSize;
-    // Checked in 64 bits against both the view and the loaded buffer.
-    const uint64_t viewEnd = uint64_t{view.byteOffset} + view.byteLength;
-    const uint64_t start = uint64_t{view.byteOffset} + accessor.byteOffset;
-    const uint64_t end = start + uint64_t{stride_} * (count_ - 1) + elementSize;
-    if (stride_ < elementSize || viewEnd > data.size() || end > viewEnd) return;
-    first_ = data.data() + start;
+    first_ = buffer.data() + start;
     readable_ = true;
 }
 
-void GlbAccessorReader::readFloats(size_t index, float* out, int components) const {
-    const uint8_t* at = element(index);
-    for (int c = 0; c < components; ++c, at += componentSize_) {
-        switch (componentType_) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: out[c] = load<float>(at); break;
-            case TINYGLTF_COMPONENT_TYPE_BYTE: out[c] = loadInteger<int8_t>(at, normalized_); break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[c] = loadInteger<uint8_t>(at, normalized_); break;
-            case TINYGLTF_COMPONENT_TYPE_SHORT: out[c] = loadInteger<int16_t>(at, normalized_); break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-                out[c] = loadInteger<uint16_t>(at, normalized_);
-                break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: out[c] = float(load<uint32_t>(at)); break;
-            default: out[c] = 0.0f; break;
-        }
+float GlbAccessorReader::readFloat(const uint8_t* at) const {
+    switch (componentType_) {
+        case kFloat: return load<float>(at);
+        case kByte: return loadInteger<int8_t>(at, normalized_);
+        case kUnsignedByte: return loadInteger<uint8_t>(at, normalized_);
+        case kShort: return loadInteger<int16_t>(at, normalized_);
+        case kUnsignedShort: return loadInteger<uint16_t>(at, normalized_);
+        case kUnsignedInt: return float(load<uint32_t>(at));
+        default: return 0.0f;
     }
 }
 
-uint32_t GlbAccessorReader::readIndex(size_t index) const {
+bool GlbAccessorReader::holdsFloats() const { return componentType_ == kFloat; }
+
+void GlbAccessorReader::readFloats(size_t index, float* out, int components) const {
     const uint8_t* at = element(index);
+    for (int c = 0; c < components; ++c, at += componentSize_) out[c] = readFloat(at);
+}
+
+uint32_t GlbAccessorReader::readIndices(size_t first, size_t last, uint32_t* out) const {
+    uint32_t largest = 0;
+    auto copy = [&](auto type) {
+        using T = decltype(type);
+        for (size_t i = first; i < last; ++i) {
+            out[i] = load<T>(element(i));
+            largest = std::max(largest, out[i]);
+        }
+    };
     switch (componentType_) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return load<uint8_t>(at);
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return load<uint16_t>(at);
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return load<uint32_t>(at);
-        default: return 0;
+        case kUnsignedByte: copy(uint8_t{}); break;
+        case kUnsignedShort: copy(uint16_t{}); break;
+        case kUnsignedInt: copy(uint32_t{}); break;
+        default: std::fill(out + first, out + last, 0u); break;
     }
+    return largest;
 }
 
 }  // namespace qf

@@ -11,6 +11,9 @@ namespace {
 
 constexpr size_t kMaxGlbNodesOrMeshes = 100000;
 constexpr uint64_t kMaxGlbAccessorElements = 9000000;
+// Each external buffer or image costs file-system work on every import and cache hit.
+constexpr size_t kMaxGlbBuffers = 256;
+constexpr size_t kMaxGlbImages = 1024;
 
 [[noreturn]] void fail(const char* message) { throw std::runtime_error(message); }
 
@@ -23,27 +26,31 @@ void checkSceneSize(const GlbLayout& layout, Model& model) {
             "GLB animation tracks are not imported; static node transforms are used");
     }
     if (layout.nodes.size() > kMaxGlbNodesOrMeshes ||
-        layout.meshIsDracoCompressed.size() > kMaxGlbNodesOrMeshes) {
+        layout.meshes.size() > kMaxGlbNodesOrMeshes) {
         fail("GLB scene exceeds 100,000 nodes or meshes");
     }
 }
 
-void checkDependencies(const GlbLayout& layout, const std::filesystem::path& glbFolder,
-                       Model& model) {
-    for (const GlbLayout::Buffer& buffer : layout.buffers) {
+void checkDependencies(const GlbLayout& layout, GlbExternalFiles& files) {
+    if (layout.buffers.size() > kMaxGlbBuffers || layout.images.size() > kMaxGlbImages) {
+        fail("GLB lists more than 256 buffers or 1,024 images");
+    }
+    for (size_t i = 0; i < layout.buffers.size(); ++i) {
+        const GlbLayout::Buffer& buffer = layout.buffers[i];
         if (buffer.byteLength > kMaxAssetFileBytes) fail("GLB buffer exceeds 256 MiB");
-        checkGlbDependency(glbFolder, buffer.uri, model);
+        // Only the first buffer may stand for the file's own binary chunk; the loader would
+        // copy the chunk once for every other buffer without a URI.
+        if (i > 0 && buffer.uri.empty()) fail("Missing or invalid GLB buffer dependency");
+        files.check(buffer.uri);
     }
-    for (const GlbLayout::Image& image : layout.images) {
-        checkGlbDependency(glbFolder, image.uri, model);
-    }
+    for (const GlbLayout::Image& image : layout.images) files.check(image.uri);
 }
 
 // Draco-compressed primitives have accessors without buffer views; they are refused with
 // their own message before the accessor checks would call them out of bounds.
 void checkDraco(const GlbLayout& layout) {
     for (const GlbLayout::Node& node : layout.nodes) {
-        if (node.mesh >= 0 && layout.meshIsDracoCompressed[node.mesh]) {
+        if (node.mesh >= 0 && layout.meshes[node.mesh].dracoCompressed) {
             fail("Export uncompressed static triangles for GLB import");
         }
     }
@@ -83,10 +90,9 @@ bool isKnownComponentType(int type) {
 
 }  // namespace
 
-void checkGlbBeforeLoading(const GlbLayout& layout, const std::filesystem::path& glbFolder,
-                           Model& model) {
+void checkGlbBeforeLoading(const GlbLayout& layout, GlbExternalFiles& files, Model& model) {
     checkSceneSize(layout, model);
-    checkDependencies(layout, glbFolder, model);
+    checkDependencies(layout, files);
     checkDraco(layout);
     checkBounds(layout);
 }

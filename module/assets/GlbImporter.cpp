@@ -1,6 +1,7 @@
 #include "assets/GlbImporter.h"
 
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "assets/AssetBytes.h"
@@ -11,6 +12,7 @@
 #include "assets/GlbNodeTransform.h"
 #include "assets/GlbPrimitive.h"
 #include "assets/ModelNormalization.h"
+#include "assets/ParallelWork.h"
 #include "assets/TinyGltf.h"
 
 namespace qf {
@@ -38,7 +40,9 @@ std::vector<uint64_t> externalBufferLengths(const GlbLayout& layout) {
 // The loader reads the asset record first, then the buffers, ..., the materials, then the
 // images: how far the partly loaded model got tells which record stopped it.
 std::string loadFailureMessage(const tinygltf::Model& gltf, const GlbLayout& layout) {
-    if (gltf.asset.version.empty()) return invalidGlbStructureMessage(2);  // the container
+    if (gltf.asset.version.empty()) {
+        return invalidGlbStructureMessage(kGlbUnknownFormat);  // the container
+    }
     if (gltf.buffers.size() < layout.buffers.size()) {
         return "Missing or invalid GLB buffer dependency";
     }
@@ -49,21 +53,16 @@ std::string loadFailureMessage(const tinygltf::Model& gltf, const GlbLayout& lay
         if (image.uri.rfind("data:", 0) == 0) return "Package external model textures as local files";
         if (image.uri.empty()) return "GLB texture has no image data";
     }
-    return invalidGlbStructureMessage(4);
+    return invalidGlbStructureMessage(kGlbInvalidGltf);
 }
 
 // tinygltf parses the JSON again and loads the buffers; external buffers come through
 // `files`, images are left for the materials to decode.
 tinygltf::Model loadGltf(const std::vector<uint8_t>& glb, const GlbLayout& layout,
-                         GlbBufferFiles& files) {
+                         GlbExternalFiles& files) {
     tinygltf::TinyGLTF loader;
-    loader.SetFsCallbacks(files.callbacks());
-    loader.SetURICallbacks({nullptr,
-                            [](const std::string& uri, std::string* path, void*) {
-                                *path = uri;  // read exactly the file the checks resolved
-                                return true;
-                            },
-                            nullptr});
+    loader.SetFsCallbacks(files.fsCallbacks());
+    loader.SetURICallbacks(files.uriCallbacks());
     loader.SetImageLoader([](tinygltf::Image*, int, std::string*, std::string*, int, int,
                              const unsigned char*, int, void*) { return true; },
                           nullptr);
@@ -73,13 +72,21 @@ tinygltf::Model loadGltf(const std::vector<uint8_t>& glb, const GlbLayout& layou
     tinygltf::Model gltf;
     std::string error;
     std::string warning;
-    if (loader.LoadBinaryFromMemory(&gltf, &error, &warning, glb.data(),
-                                    static_cast<unsigned int>(glb.size()), files.baseFolder())) {
+    bool loaded = false;
+    try {
+        loaded = loader.LoadBinaryFromMemory(&gltf, &error, &warning, glb.data(),
+                                             static_cast<unsigned int>(glb.size()), "");
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(invalidGlbStructureMessage(kGlbOutOfMemory));
+    } catch (const std::exception&) {
+        // What the loader throws on (an index it did not check) says as much as a refusal.
+    }
+    if (loaded) {
         // The same JSON read twice gives the same records; the importer indexes both alike.
         if (gltf.nodes.size() != layout.nodes.size() ||
-            gltf.meshes.size() != layout.meshIsDracoCompressed.size() ||
+            gltf.meshes.size() != layout.meshes.size() ||
             gltf.images.size() != layout.images.size()) {
-            throw std::runtime_error(invalidGlbStructureMessage(4));
+            throw std::runtime_error(invalidGlbStructureMessage(kGlbInvalidGltf));
         }
         return gltf;
     }
@@ -100,24 +107,32 @@ ModelBuild importGlbModel(const std::filesystem::path& glbPath, const std::strin
     model.dependencies.push_back(glbPath);
     const GlbLayout layout = readGlbLayout(bytes);
     const std::filesystem::path folder = glbPath.parent_path();
-    checkGlbBeforeLoading(layout, folder, model);
+    GlbExternalFiles files(folder, model);
+    checkGlbBeforeLoading(layout, files, model);
 
-    GlbBufferFiles files(folder, externalBufferLengths(layout), model);
-    const tinygltf::Model gltf = loadGltf(bytes, layout, files);
+    // The loader copies the buffers while the meshes it will not change are read from the
+    // file's own binary chunk.
+    files.expectBuffers(externalBufferLengths(layout));
+    tinygltf::Model gltf;
+    GlbPrimitives primitives(layout, assetKey, build);
+    {
+        BackgroundWork loading([&] { gltf = loadGltf(bytes, layout, files); });
+        primitives.readAhead(glbChunkBuffers(layout, bytes));
+        loading.wait();
+    }
     if (!glbPassesValidation(gltf, layout)) throw std::runtime_error("GLB validation failed");
 
-    GlbMaterials materials(gltf, layout, folder, assetKey, model);
-    GlbModelBudget budget;
+    const GlbBufferBytes buffers = glbLoadedBuffers(layout, bytes, gltf);
+    GlbMaterials materials(gltf, layout, glbPath, assetKey, model);
     for (size_t node = 0; node < gltf.nodes.size(); ++node) {
         const int mesh = gltf.nodes[node].mesh;
         if (mesh < 0) continue;
         Matrix4 transform = glbWorldTransform(gltf, layout, static_cast<int>(node));
         for (int row = 0; row < 4; ++row) transform[4 * row + 1] = -transform[4 * row + 1];
-        const size_t primitives = gltf.meshes.at(mesh).primitives.size();
-        for (size_t primitive = 0; primitive < primitives; ++primitive) {
-            model.parts.push_back(importGlbPrimitive(gltf, mesh, static_cast<int>(primitive),
-                                                     transform, assetKey, materials, budget,
-                                                     build));
+        const size_t count = gltf.meshes.at(mesh).primitives.size();
+        for (size_t primitive = 0; primitive < count; ++primitive) {
+            model.parts.push_back(primitives.part(gltf, buffers, materials, mesh,
+                                                  static_cast<int>(primitive), transform));
         }
     }
     normalizeModel(model);

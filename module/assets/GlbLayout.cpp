@@ -17,9 +17,6 @@ constexpr uint32_t kBinChunkType = 0x004E4942;   // "BIN\0"
 constexpr size_t kHeaderBytes = 12;
 constexpr size_t kChunkHeaderBytes = 8;
 
-enum StructureCode { kDataTooShort = 1, kUnknownFormat = 2, kInvalidJson = 3, kInvalidGltf = 4,
-                     kLegacyGltf = 9 };
-
 [[noreturn]] void refuse(int code) {
     throw std::runtime_error(invalidGlbStructureMessage(code));
 }
@@ -63,22 +60,22 @@ const Json& objectArray(const Json& object, const char* key) {
     static const Json empty = Json::array();
     const Json* value = find(object, key);
     if (!value) return empty;
-    if (!value->is_array()) refuse(kInvalidGltf);
+    if (!value->is_array()) refuse(kGlbInvalidGltf);
     for (const Json& item : *value) {
-        if (!item.is_object()) refuse(kInvalidGltf);
+        if (!item.is_object()) refuse(kGlbInvalidGltf);
     }
     return *value;
 }
 
 uint64_t unsignedValue(const Json& value) {
     if (value.is_number_unsigned()) return value.get<uint64_t>();
-    refuse(kInvalidGltf);
+    refuse(kGlbInvalidGltf);
 }
 
 uint64_t unsignedMember(const Json& object, const char* key, bool required) {
     const Json* value = find(object, key);
     if (!value) {
-        if (required) refuse(kInvalidGltf);
+        if (required) refuse(kGlbInvalidGltf);
         return 0;
     }
     return unsignedValue(*value);
@@ -86,14 +83,14 @@ uint64_t unsignedMember(const Json& object, const char* key, bool required) {
 
 int indexValue(const Json& value, size_t count) {
     const uint64_t index = unsignedValue(value);
-    if (index >= count) refuse(kInvalidGltf);
+    if (index >= count) refuse(kGlbInvalidGltf);
     return static_cast<int>(index);
 }
 
 int indexMember(const Json& object, const char* key, size_t count, bool required) {
     const Json* value = find(object, key);
     if (!value) {
-        if (required) refuse(kInvalidGltf);
+        if (required) refuse(kGlbInvalidGltf);
         return -1;
     }
     return indexValue(*value, count);
@@ -103,7 +100,7 @@ std::vector<int> indexArray(const Json& object, const char* key, size_t count) {
     std::vector<int> indices;
     const Json* value = find(object, key);
     if (!value) return indices;
-    if (!value->is_array()) refuse(kInvalidGltf);
+    if (!value->is_array()) refuse(kGlbInvalidGltf);
     for (const Json& item : *value) indices.push_back(indexValue(item, count));
     return indices;
 }
@@ -111,47 +108,47 @@ std::vector<int> indexArray(const Json& object, const char* key, size_t count) {
 void checkIndexMap(const Json& object, const char* key, size_t count, bool required) {
     const Json* value = find(object, key);
     if (!value) {
-        if (required) refuse(kInvalidGltf);
+        if (required) refuse(kGlbInvalidGltf);
         return;
     }
-    if (!value->is_object()) refuse(kInvalidGltf);
+    if (!value->is_object()) refuse(kGlbInvalidGltf);
     for (const Json& item : *value) indexValue(item, count);
 }
 
 void checkNumber(const Json& object, const char* key) {
     const Json* value = find(object, key);
-    if (value && !value->is_number()) refuse(kInvalidGltf);
+    if (value && !value->is_number()) refuse(kGlbInvalidGltf);
 }
 
 void checkNumberArray(const Json& object, const char* key, size_t size) {
     const Json* value = find(object, key);
     if (!value) return;
-    if (!value->is_array() || (size != 0 && value->size() != size)) refuse(kInvalidGltf);
+    if (!value->is_array() || (size != 0 && value->size() != size)) refuse(kGlbInvalidGltf);
     for (const Json& item : *value) {
-        if (!item.is_number()) refuse(kInvalidGltf);
+        if (!item.is_number()) refuse(kGlbInvalidGltf);
     }
 }
 
 std::string stringMember(const Json& object, const char* key, bool required) {
     const Json* value = find(object, key);
     if (!value) {
-        if (required) refuse(kInvalidGltf);
+        if (required) refuse(kGlbInvalidGltf);
         return {};
     }
-    if (!value->is_string()) refuse(kInvalidGltf);
+    if (!value->is_string()) refuse(kGlbInvalidGltf);
     return value->get<std::string>();
 }
 
 bool boolMember(const Json& object, const char* key) {
     const Json* value = find(object, key);
     if (!value) return false;
-    if (!value->is_boolean()) refuse(kInvalidGltf);
+    if (!value->is_boolean()) refuse(kGlbInvalidGltf);
     return value->get<bool>();
 }
 
 const Json* objectMember(const Json& object, const char* key) {
     const Json* value = find(object, key);
-    if (value && !value->is_object()) refuse(kInvalidGltf);
+    if (value && !value->is_object()) refuse(kGlbInvalidGltf);
     return value;
 }
 
@@ -203,7 +200,7 @@ void readBuffers(const Sections& s, GlbLayout& layout) {
         record.bufferView = indexMember(accessor, "bufferView", s.bufferViews.size(), false);
         record.byteOffset = unsignedMember(accessor, "byteOffset", false);
         record.componentType = static_cast<int>(unsignedMember(accessor, "componentType", true));
-        boolMember(accessor, "normalized");
+        record.normalized = boolMember(accessor, "normalized");
         record.count = unsignedMember(accessor, "count", true);
         record.type = stringMember(accessor, "type", true);
         record.sparse = objectMember(accessor, "sparse") != nullptr;
@@ -244,24 +241,33 @@ void readImagesAndMaterials(const Sections& s, GlbLayout& layout) {
     }
 }
 
+int attributeAccessor(const Json& primitive, const char* name) {
+    const Json* attributes = find(primitive, "attributes");
+    const Json* accessor = attributes ? find(*attributes, name) : nullptr;
+    return accessor ? static_cast<int>(accessor->get<uint64_t>()) : -1;
+}
+
 void readMeshes(const Sections& s, GlbLayout& layout) {
     for (const Json& mesh : s.meshes) {
-        bool draco = false;
+        GlbLayout::Mesh record;
         for (const Json& primitive : objectArray(mesh, "primitives")) {
             checkIndexMap(primitive, "attributes", s.accessors.size(), true);
-            indexMember(primitive, "indices", s.accessors.size(), false);
+            record.primitives.push_back(
+                {attributeAccessor(primitive, "POSITION"), attributeAccessor(primitive, "NORMAL"),
+                 attributeAccessor(primitive, "TEXCOORD_0"),
+                 indexMember(primitive, "indices", s.accessors.size(), false)});
             indexMember(primitive, "material", s.materials.size(), false);
             unsignedMember(primitive, "mode", false);
             for (const Json& target : objectArray(primitive, "targets")) {
                 for (const Json& item : target) indexValue(item, s.accessors.size());
             }
             if (const Json* compression = extension(primitive, "KHR_draco_mesh_compression")) {
-                draco = true;
+                record.dracoCompressed = true;
                 indexMember(*compression, "bufferView", s.bufferViews.size(), false);
             }
         }
         checkNumberArray(mesh, "weights", 0);
-        layout.meshIsDracoCompressed.push_back(draco);
+        layout.meshes.push_back(std::move(record));
     }
 }
 
@@ -270,7 +276,7 @@ void readNodesAndScenes(const Sections& s, GlbLayout& layout) {
     for (size_t i = 0; i < s.nodes.size(); ++i) {
         const Json& node = s.nodes[i];
         for (int child : indexArray(node, "children", s.nodes.size())) {
-            if (layout.nodes[child].parent >= 0) refuse(kInvalidGltf);  // a second parent
+            if (layout.nodes[child].parent >= 0) refuse(kGlbInvalidGltf);  // a second parent
             layout.nodes[child].parent = static_cast<int>(i);
         }
         layout.nodes[i].mesh = indexMember(node, "mesh", s.meshes.size(), false);
@@ -308,20 +314,25 @@ void readNodesAndScenes(const Sections& s, GlbLayout& layout) {
     layout.animationCount = s.animations.size();
 }
 
-// The container: a 12-byte header, the JSON chunk, and optionally a binary chunk.
-std::pair<size_t, size_t> jsonChunk(const std::vector<uint8_t>& glb) {
-    if (readUint32(glb, 4) != kGlbVersion) refuse(kUnknownFormat);
+// The container: a 12-byte header, the JSON chunk, and optionally a binary chunk. Returns the
+// JSON chunk's offset and length and records the binary chunk's in the layout.
+std::pair<size_t, size_t> readChunks(const std::vector<uint8_t>& glb, GlbLayout& layout) {
+    // Older containers are legacy glTF; newer ones a format this reader does not know.
+    const uint32_t version = readUint32(glb, 4);
+    if (version != kGlbVersion) refuse(version < kGlbVersion ? kGlbLegacyGltf : kGlbUnknownFormat);
     const uint64_t length = readUint32(glb, 8);
-    if (length > glb.size() || length < kHeaderBytes + kChunkHeaderBytes) refuse(kDataTooShort);
+    if (length > glb.size() || length < kHeaderBytes + kChunkHeaderBytes) refuse(kGlbDataTooShort);
     const uint64_t jsonLength = readUint32(glb, 12);
-    if (jsonLength > length - kHeaderBytes - kChunkHeaderBytes) refuse(kDataTooShort);
-    if (readUint32(glb, 16) != kJsonChunkType) refuse(kUnknownFormat);
+    if (jsonLength > length - kHeaderBytes - kChunkHeaderBytes) refuse(kGlbDataTooShort);
+    if (readUint32(glb, 16) != kJsonChunkType) refuse(kGlbUnknownFormat);
 
     const uint64_t binHeader = kHeaderBytes + kChunkHeaderBytes + jsonLength;
     if (binHeader + kChunkHeaderBytes <= length) {
         const uint64_t binLength = readUint32(glb, binHeader);
-        if (binLength > length - binHeader - kChunkHeaderBytes) refuse(kDataTooShort);
-        if (readUint32(glb, binHeader + 4) != kBinChunkType) refuse(kUnknownFormat);
+        if (binLength > length - binHeader - kChunkHeaderBytes) refuse(kGlbDataTooShort);
+        if (readUint32(glb, binHeader + 4) != kBinChunkType) refuse(kGlbUnknownFormat);
+        layout.binOffset = binHeader + kChunkHeaderBytes;
+        layout.binLength = binLength;
     }
     return {kHeaderBytes + kChunkHeaderBytes, static_cast<size_t>(jsonLength)};
 }
@@ -351,18 +362,19 @@ uint64_t accessorElementSize(int componentType, const std::string& type) {
 }
 
 GlbLayout readGlbLayout(const std::vector<uint8_t>& glb) {
-    if (glb.size() < kHeaderBytes + kChunkHeaderBytes) refuse(kDataTooShort);
-    const auto [jsonOffset, jsonLength] = jsonChunk(glb);
+    if (glb.size() < kHeaderBytes + kChunkHeaderBytes) refuse(kGlbDataTooShort);
+    GlbLayout layout;
+    const auto [jsonOffset, jsonLength] = readChunks(glb, layout);
     const uint8_t* json = glb.data() + jsonOffset;
     checkNesting(json, jsonLength);
     const Json root = Json::parse(json, json + jsonLength, nullptr, false);
-    if (root.is_discarded()) refuse(kInvalidJson);
-    if (!root.is_object()) refuse(kInvalidGltf);
+    if (root.is_discarded()) refuse(kGlbInvalidJson);
+    if (!root.is_object()) refuse(kGlbInvalidGltf);
 
     const Json* asset = objectMember(root, "asset");
-    if (!asset) refuse(kInvalidGltf);
+    if (!asset) refuse(kGlbInvalidGltf);
     const std::string version = stringMember(*asset, "version", true);
-    if (std::atof(version.c_str()) < 2) refuse(kLegacyGltf);
+    if (std::atof(version.c_str()) < 2) refuse(kGlbLegacyGltf);
 
     const Sections sections{objectArray(root, "buffers"),   objectArray(root, "bufferViews"),
                             objectArray(root, "accessors"), objectArray(root, "images"),
@@ -371,7 +383,6 @@ GlbLayout readGlbLayout(const std::vector<uint8_t>& glb) {
                             objectArray(root, "nodes"),     objectArray(root, "scenes"),
                             objectArray(root, "skins"),     objectArray(root, "animations"),
                             objectArray(root, "cameras")};
-    GlbLayout layout;
     readBuffers(sections, layout);
     readImagesAndMaterials(sections, layout);
     readMeshes(sections, layout);

@@ -27,11 +27,23 @@ struct GlbLayout {
         uint64_t count = 0;
         int componentType = 0;
         std::string type;
+        bool normalized = false;
         bool sparse = false;
     };
     struct Image {
         std::string uri;  // as written, "data:" URIs included
         int bufferView = -1;
+    };
+    // The accessors of the attributes the importer reads, and of the indices; -1 when absent.
+    struct Primitive {
+        int position = -1;
+        int normal = -1;
+        int uv = -1;
+        int indices = -1;
+    };
+    struct Mesh {
+        std::vector<Primitive> primitives;
+        bool dracoCompressed = false;  // some primitive uses Draco
     };
     struct Node {
         int parent = -1;
@@ -43,19 +55,30 @@ struct GlbLayout {
     std::vector<Accessor> accessors;
     std::vector<Image> images;
     std::vector<Node> nodes;
-    std::vector<bool> meshIsDracoCompressed;  // per mesh: some primitive uses Draco
+    std::vector<Mesh> meshes;
     std::vector<int> sceneRoots;              // every scene's root nodes
+    uint64_t binOffset = 0;  // the binary chunk's data within the file
+    uint64_t binLength = 0;  // 0 when the file has none
     size_t materialCount = 0;
     size_t skinCount = 0;
     size_t animationCount = 0;
+};
+
+// Why a GLB's structure is refused, numbered as the message shows it.
+enum GlbStructureCode {
+    kGlbDataTooShort = 1,
+    kGlbUnknownFormat = 2,
+    kGlbInvalidJson = 3,
+    kGlbInvalidGltf = 4,
+    kGlbOutOfMemory = 8,
+    kGlbLegacyGltf = 9,
 };
 
 // The deepest nesting of arrays and objects the GLB importer hands to a JSON parser.
 constexpr int kMaxGlbJsonDepth = 64;
 
 // Reads the layout of a GLB file of at least 20 bytes that starts with "glTF". Throws
-// "Invalid GLB structure: " + code (1 data too short, 2 format not recognised, 3 invalid
-// JSON, 4 invalid glTF, 9 legacy glTF) or the nesting message.
+// "Invalid GLB structure: " + code or the nesting message.
 GlbLayout readGlbLayout(const std::vector<uint8_t>& glb);
 
 // Bytes per accessor element: component size times component count, with the column padding

@@ -34,10 +34,10 @@ bool hasExtendedLobes(const tinygltf::Material& material) {
 }  // namespace
 
 GlbMaterials::GlbMaterials(const tinygltf::Model& gltf, const GlbLayout& layout,
-                           std::filesystem::path glbFolder, std::string assetKey, Model& model)
+                           std::filesystem::path glbPath, std::string assetKey, Model& model)
     : gltf_(gltf),
       layout_(layout),
-      glbFolder_(std::move(glbFolder)),
+      glbPath_(std::move(glbPath)),
       assetKey_(std::move(assetKey)),
       model_(model) {}
 
@@ -94,10 +94,15 @@ std::shared_ptr<const Image> GlbMaterials::loadImage(int index) {
         }
         const std::vector<uint8_t> bytes(data.begin() + view.byteOffset,
                                          data.begin() + view.byteOffset + view.byteLength);
-        return decodeImage(bytes, assetKey_ + ":image:" + std::to_string(index), true);
+        try {
+            return decodeImage(bytes, assetKey_ + ":image:" + std::to_string(index), true);
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(textureErrorMessage(
+                error.what(), glbPath_.string() + " (image " + std::to_string(index) + ")"));
+        }
     }
     if (image.uri.empty()) throw std::runtime_error("GLB texture has no image data");
-    const auto path = resolveModelReference(glbFolder_, image.uri);
+    const auto path = resolveModelReference(glbPath_.parent_path(), image.uri);
     model_.dependencies.push_back(path);
     return loadImageCached(path, true);
 }

@@ -17,7 +17,7 @@ namespace qf {
 class GlbMaterials {
 public:
     GlbMaterials(const tinygltf::Model& gltf, const GlbLayout& layout,
-                 std::filesystem::path glbFolder, std::string assetKey, Model& model);
+                 std::filesystem::path glbPath, std::string assetKey, Model& model);
 
     void apply(int material, ModelPart& part);
 
@@ -27,7 +27,7 @@ private:
 
     const tinygltf::Model& gltf_;
     const GlbLayout& layout_;
-    std::filesystem::path glbFolder_;
+    std::filesystem::path glbPath_;
     std::string assetKey_;
     Model& model_;
     std::map<int, std::shared_ptr<const Image>> images_;

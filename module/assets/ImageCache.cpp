@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 #include "assets/AssetBytes.h"
@@ -33,7 +34,13 @@ std::shared_ptr<const Image> loadImageCached(const std::filesystem::path& path, 
     }
     // Two threads missing the same key both decode; the later store wins and both images are
     // equal.
-    auto image = decodeImage(readAssetBytes(path), key, srgb);
+    const std::vector<uint8_t> bytes = readAssetBytes(path);
+    std::shared_ptr<const Image> image;
+    try {
+        image = decodeImage(bytes, key, srgb);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(textureErrorMessage(error.what(), path.string()));
+    }
     std::lock_guard lock(cache.mutex);
     cache.images[key] = image;
     return image;

@@ -4,8 +4,10 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <optional>
 #include <stdexcept>
 
+#include "assets/ParallelWork.h"
 #include "assets/RgbaImage.h"
 
 using Microsoft::WRL::ComPtr;
@@ -13,6 +15,8 @@ using Microsoft::WRL::ComPtr;
 namespace qf {
 
 namespace {
+
+constexpr uint64_t kPixelsWorthAThread = 1 << 18;
 
 void check(HRESULT result, const char* message) {
     if (FAILED(result)) throw std::runtime_error(message);
@@ -37,9 +41,10 @@ private:
     HRESULT result_;
 };
 
-}  // namespace
-
-Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes) {
+// The first frame through WIC as 8-bit straight RGBA rows, into the memory that
+// `destination`(width, height) gives for them once the size is known and within the limits.
+void decodeFirstFrame(const std::vector<uint8_t>& bytes,
+                      const std::function<uint8_t*(uint32_t, uint32_t)>& destination) {
     ComForThisThread com;  // outlives every COM object below
 
     ComPtr<IWICImagingFactory> factory;
@@ -61,12 +66,7 @@ Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes) {
     UINT width = 0;
     UINT height = 0;
     check(frame->GetSize(&width, &height), "Cannot read texture dimensions");
-    if (width == 0 || height == 0 || uint64_t{width} * height > kMaxImagePixels) {
-        throw std::runtime_error("Texture exceeds 16 megapixels");
-    }
-    if (width > kMaxImageSide || height > kMaxImageSide) {
-        throw std::runtime_error("Texture is wider or taller than 16384 pixels");
-    }
+    checkImageSize({width, height});
 
     ComPtr<IWICFormatConverter> converter;
     check(factory->CreateFormatConverter(&converter), "Cannot create texture converter");
@@ -74,18 +74,56 @@ Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes) {
                                 WICBitmapDitherTypeNone, nullptr, 0.0,
                                 WICBitmapPaletteTypeCustom),
           "Cannot convert texture to RGBA");
-    Rgba8Pixels pixels{width, height, std::vector<uint8_t>(size_t{width} * height * 4)};
-    check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.rgba.size()),
-                                pixels.rgba.data()),
+    const size_t size = size_t{width} * height * 4;
+    check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(size),
+                                destination(width, height)),
           "Cannot copy texture pixels");
+}
+
+}  // namespace
+
+Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes) {
+    Rgba8Pixels pixels;
+    decodeFirstFrame(bytes, [&](uint32_t width, uint32_t height) {
+        pixels = {width, height, std::vector<uint8_t>(size_t{width} * height * 4)};
+        return pixels.rgba.data();
+    });
     return pixels;
 }
 
 std::shared_ptr<const Image> decodeImage(const std::vector<uint8_t>& bytes, const std::string& key,
                                          bool srgb) {
-    const Rgba8Pixels pixels = decodeRgba8(bytes);
-    return imageFromRgba8(pixels.width, pixels.height, pixels.rgba,
-                          key + (srgb ? ":srgb" : ":linear"), srgb);
+    const std::optional<ImageSize> declared = checkImageContainer(bytes);
+    // The float pixels are four times the size of the decoded bytes; a large image gets its
+    // memory on another thread while the decoder runs.
+    auto image = std::make_shared<Image>();
+    std::optional<BackgroundWork> allocation;
+    if (declared && uint64_t{declared->width} * declared->height >= kPixelsWorthAThread) {
+        const size_t values = size_t{declared->width} * declared->height * 4;
+        allocation.emplace([&image, values] { image->rgba.resize(values); });
+    }
+    // Every byte is written by the copy; filling them first would only cost time.
+    std::unique_ptr<uint8_t[]> rgba8;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    decodeFirstFrame(bytes, [&](uint32_t frameWidth, uint32_t frameHeight) {
+        width = frameWidth;
+        height = frameHeight;
+        rgba8.reset(new uint8_t[size_t{width} * height * 4]);
+        return rgba8.get();
+    });
+    const size_t values = size_t{width} * height * 4;
+    if (allocation) allocation->wait();
+    image->width = width;
+    image->height = height;
+    image->key = key + (srgb ? ":srgb" : ":linear");
+    if (image->rgba.size() != values) image->rgba.assign(values, 0.0f);
+    convertRgba8(rgba8.get(), values, image->rgba.data(), srgb);
+    return image;
+}
+
+std::string textureErrorMessage(const std::string& message, const std::string& file) {
+    return message + ": " + file;
 }
 
 }  // namespace qf

@@ -1,20 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "assets/Image.h"
+#include "assets/ImageContainer.h"
 
 namespace qf {
 
-// The largest decoded image: 16,777,216 pixels, and at most 16384 pixels on either side (the
-// largest texture Direct3D 11 holds).
-constexpr uint64_t kMaxImagePixels = 16777216;
-constexpr uint32_t kMaxImageSide = 16384;
-
 // The first frame of an image file as 8-bit straight RGBA rows, top row first, through the
-// Windows Imaging Component, within the size limits above.
+// Windows Imaging Component, within the size limits.
 struct Rgba8Pixels {
     uint32_t width = 0;
     uint32_t height = 0;
@@ -27,5 +24,8 @@ Rgba8Pixels decodeRgba8(const std::vector<uint8_t>& bytes);
 // are converted to linear light. Throws one user-facing sentence per failing step.
 std::shared_ptr<const Image> decodeImage(const std::vector<uint8_t>& bytes, const std::string& key,
                                          bool srgb);
+
+// A decoder's message with the file it is about: message + ": " + file.
+std::string textureErrorMessage(const std::string& message, const std::string& file);
 
 }  // namespace qf

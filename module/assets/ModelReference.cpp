@@ -4,6 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "assets/TextEncoding.h"
+
 namespace qf {
 
 std::filesystem::path resolveModelReference(const std::filesystem::path& base,
@@ -11,13 +13,20 @@ std::filesystem::path resolveModelReference(const std::filesystem::path& base,
     if (reference.find("://") != std::string::npos || reference.rfind("data:", 0) == 0) {
         throw std::runtime_error("Package external model textures as local files");
     }
-    const std::filesystem::path joined = base / std::filesystem::path(reference);
+    const std::filesystem::path joined = base / pathFromModelText(reference);
     std::error_code error;
     auto resolved = std::filesystem::weakly_canonical(joined, error);
     // A name the file system cannot even look at resolves lexically; reading it then fails
     // with the reader's own message.
     if (error) return joined.lexically_normal();
     return resolved;
+}
+
+std::filesystem::path pathFromModelText(const std::string& text) {
+    if (isValidUtf8(text)) {
+        return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    }
+    return std::filesystem::path(wideFromSystemCodePage(text));
 }
 
 bool isWithinFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {

@@ -11,6 +11,10 @@ namespace qf {
 std::filesystem::path resolveModelReference(const std::filesystem::path& base,
                                             const std::string& reference);
 
+// A file name as a model file writes it: UTF-8 when it is valid UTF-8, otherwise text in the
+// system's code page (an OBJ exported on Windows names "café.png" in Windows-1252).
+std::filesystem::path pathFromModelText(const std::string& text);
+
 // Whether `path` names `folder` itself or something below it; both weakly canonical.
 bool isWithinFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
 

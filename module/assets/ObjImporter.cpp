@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <tiny_obj_loader.h>
 
@@ -13,136 +14,191 @@
 #include "assets/ModelNormalization.h"
 #include "assets/ModelReference.h"
 #include "assets/MtlReader.h"
-#include "assets/ObjPolygonBudget.h"
+#include "assets/ObjBudget.h"
 
 namespace qf {
 
 namespace {
 
-constexpr size_t kMaxSourcePositions = 3000000;
 constexpr size_t kMaxGroupVertices = 3000000;
+constexpr uint32_t kNone = UINT32_MAX;
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
-
-// A face corner's (position, normal, texture coordinate) indices; equal corners in one group
-// share one vertex.
-struct CornerKey {
-    int position;
-    int normal;
-    int uv;
-    bool operator==(const CornerKey&) const = default;
-};
-
-// Corner key to vertex index, in one flat open-addressed array: a million-triangle OBJ looks
-// up millions of corners, and a node-based map spends most of the import allocating.
-class CornerTable {
-public:
-    const uint32_t* find(const CornerKey& key) const {
-        if (slots_.empty()) return nullptr;
-        for (size_t i = hash(key) & mask();; i = (i + 1) & mask()) {
-            const Slot& slot = slots_[i];
-            if (slot.vertex == kEmpty) return nullptr;
-            if (slot.key == key) return &slot.vertex;
-        }
-    }
-
-    void insert(const CornerKey& key, uint32_t vertex) {
-        if (2 * (used_ + 1) > slots_.size()) grow();
-        place(key, vertex);
-        ++used_;
-    }
-
-private:
-    static constexpr uint32_t kEmpty = UINT32_MAX;
-    struct Slot {
-        CornerKey key;
-        uint32_t vertex = kEmpty;
-    };
-
-    static size_t hash(const CornerKey& key) {
-        uint64_t h = static_cast<uint32_t>(key.position);
-        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(key.normal);
-        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(key.uv);
-        h *= 0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>(h ^ (h >> 32));
-    }
-    size_t mask() const { return slots_.size() - 1; }
-
-    void place(const CornerKey& key, uint32_t vertex) {
-        size_t i = hash(key) & mask();
-        while (slots_[i].vertex != kEmpty) i = (i + 1) & mask();
-        slots_[i] = {key, vertex};
-    }
-
-    void grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
-        for (const Slot& slot : old) {
-            if (slot.vertex != kEmpty) place(slot.key, slot.vertex);
-        }
-    }
-
-    std::vector<Slot> slots_;  // a power of two long, at most half full
-    size_t used_ = 0;
-};
-
-// The faces of one shape that share one material.
-struct FaceGroup {
-    std::shared_ptr<Mesh> mesh;
-    CornerTable vertexOf;
-    bool missingNormal = false;
-};
 
 bool outside(int index, int width, size_t arrayLength) {
     return int64_t{index} * width + (width - 1) >= static_cast<int64_t>(arrayLength);
 }
 
-void addCorner(const tinyobj::attrib_t& attributes, const tinyobj::index_t& corner,
-               FaceGroup& group) {
-    const CornerKey key{corner.vertex_index, corner.normal_index, corner.texcoord_index};
-    if (key.position < 0 || outside(key.position, 3, attributes.vertices.size())) {
-        fail("OBJ vertex index is out of range");
+// The faces of one shape that share one material.
+struct FaceGroup {
+    std::shared_ptr<Mesh> mesh;
+    bool missingNormal = false;
+};
+
+// Finds the vertex of a face corner (position, normal, texture coordinate) within its group,
+// or makes it: equal corners in one group share one vertex. The vertices made from a position
+// are chained from it, so a lookup compares the few vertices of one position instead of
+// hashing every corner; a position that a file names with very many normals or texture
+// coordinates has the rest of its vertices hashed, so no chain grows long.
+class ShapeVertices {
+public:
+    explicit ShapeVertices(const tinyobj::attrib_t& attributes)
+        : attributes_(attributes), head_(attributes.vertices.size() / 3, kNone) {
+        links_.reserve(head_.size());
     }
-    Mesh& mesh = *group.mesh;
-    if (const uint32_t* known = group.vertexOf.find(key)) {
-        mesh.indices.push_back(*known);
-        return;
+
+    // A new shape starts with no vertices.
+    void startShape() {
+        for (const Link& link : links_) head_[link.corner.position] = kNone;
+        links_.clear();
+        overflow_.clear();
     }
-    Vertex vertex{};
-    std::copy_n(&attributes.vertices[3 * size_t(key.position)], 3, vertex.position);
-    if (key.normal >= 0) {
-        if (outside(key.normal, 3, attributes.normals.size())) fail("OBJ normal index is out of range");
-        std::copy_n(&attributes.normals[3 * size_t(key.normal)], 3, vertex.normal);
-    } else {
-        group.missingNormal = true;
+
+    void addCorner(const tinyobj::index_t& corner, int group, FaceGroup& faces) {
+        const int p = corner.vertex_index;
+        if (p < 0 || static_cast<size_t>(p) >= head_.size()) fail("OBJ vertex index is out of range");
+        Mesh& mesh = *faces.mesh;
+        const Corner key{group, p, corner.normal_index, corner.texcoord_index};
+        size_t chained = 0;
+        for (uint32_t link = head_[p]; link != kNone; link = links_[link].next, ++chained) {
+            const Link& known = links_[link];
+            if (known.corner == key) {
+                mesh.indices.push_back(known.vertex);
+                return;
+            }
+        }
+        if (chained >= kLongestChain) {
+            if (const auto known = overflow_.find(key); known != overflow_.end()) {
+                mesh.indices.push_back(known->second);
+                return;
+            }
+        }
+        const auto vertex = static_cast<uint32_t>(mesh.vertices.size());
+        mesh.vertices.push_back(makeVertex(corner, faces));
+        if (chained < kLongestChain) {
+            links_.push_back({key, head_[p], vertex});
+            head_[p] = static_cast<uint32_t>(links_.size() - 1);
+        } else {
+            overflow_.emplace(key, vertex);
+        }
+        mesh.indices.push_back(vertex);
     }
-    if (key.uv >= 0) {
-        if (outside(key.uv, 2, attributes.texcoords.size())) fail("OBJ UV index is out of range");
-        vertex.uv[0] = attributes.texcoords[2 * size_t(key.uv)];
-        vertex.uv[1] = 1.0f - attributes.texcoords[2 * size_t(key.uv) + 1];
+
+private:
+    static constexpr size_t kLongestChain = 16;
+
+    struct Corner {
+        int group;
+        int position;
+        int normal;
+        int uv;
+        bool operator==(const Corner&) const = default;
+    };
+    struct CornerHash {
+        size_t operator()(const Corner& c) const {
+            uint64_t h = static_cast<uint32_t>(c.group);
+            for (int value : {c.position, c.normal, c.uv}) {
+                h = (h ^ static_cast<uint32_t>(value)) * 0x9E3779B97F4A7C15ull;
+            }
+            return static_cast<size_t>(h ^ (h >> 32));
+        }
+    };
+    struct Link {
+        Corner corner;
+        uint32_t next;  // the position's previous link, or kNone
+        uint32_t vertex;
+    };
+
+    Vertex makeVertex(const tinyobj::index_t& corner, FaceGroup& faces) const {
+        Vertex vertex{};
+        std::copy_n(&attributes_.vertices[3 * size_t(corner.vertex_index)], 3, vertex.position);
+        if (corner.normal_index >= 0) {
+            if (outside(corner.normal_index, 3, attributes_.normals.size())) {
+                fail("OBJ normal index is out of range");
+            }
+            std::copy_n(&attributes_.normals[3 * size_t(corner.normal_index)], 3, vertex.normal);
+        } else {
+            faces.missingNormal = true;
+        }
+        if (corner.texcoord_index >= 0) {
+            if (outside(corner.texcoord_index, 2, attributes_.texcoords.size())) {
+                fail("OBJ UV index is out of range");
+            }
+            vertex.uv[0] = attributes_.texcoords[2 * size_t(corner.texcoord_index)];
+            vertex.uv[1] = 1.0f - attributes_.texcoords[2 * size_t(corner.texcoord_index) + 1];
+        }
+        if (faces.mesh->vertices.size() >= kMaxGroupVertices) {
+            fail("OBJ exceeds 3 million expanded vertices");
+        }
+        return vertex;
     }
-    if (mesh.vertices.size() >= kMaxGroupVertices) fail("OBJ exceeds 3 million expanded vertices");
-    const auto index = static_cast<uint32_t>(mesh.vertices.size());
-    mesh.vertices.push_back(vertex);
-    group.vertexOf.insert(key, index);
-    mesh.indices.push_back(index);
+
+    const tinyobj::attrib_t& attributes_;
+    std::vector<uint32_t> head_;  // per position: its latest link, or kNone
+    std::vector<Link> links_;     // the chained vertices of the shape
+    std::unordered_map<Corner, uint32_t, CornerHash> overflow_;  // the others
+};
+
+int faceMaterial(const tinyobj::mesh_t& faces, size_t face) {
+    return face < faces.material_ids.size() ? faces.material_ids[face] : -1;
+}
+
+// Calls run(material id, first, last) for each stretch [first, last) of the shape's faces that
+// share one material, in file order: faces come in such runs, so a group is looked up per run.
+template <class Run>
+void forEachMaterialRun(const tinyobj::mesh_t& faces, Run&& run) {
+    const size_t count = faces.num_face_vertices.size();
+    for (size_t first = 0, last = 0; first < count; first = last) {
+        const int materialId = faceMaterial(faces, first);
+        for (last = first + 1; last < count && faceMaterial(faces, last) == materialId;) ++last;
+        run(materialId, first, last);
+    }
+}
+
+// The shape's face groups in ascending material id, each mesh with room for its corners.
+std::map<int, FaceGroup> faceGroups(const tinyobj::mesh_t& faces, size_t positions,
+                                    const std::string& keyPrefix, ModelBuild& build) {
+    std::map<int, size_t> faceCounts;
+    forEachMaterialRun(faces, [&](int materialId, size_t first, size_t last) {
+        faceCounts[materialId] += last - first;
+    });
+    std::map<int, FaceGroup> groups;
+    for (const auto& [materialId, count] : faceCounts) {
+        FaceGroup& group = groups[materialId];
+        group.mesh = build.newMesh(keyPrefix + std::to_string(materialId));
+        group.mesh->indices.reserve(3 * count);
+        group.mesh->vertices.reserve(std::min(3 * count, positions));
+    }
+    return groups;
 }
 
 float clampToUnit(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0f; }
 
+// The base-colour texture of each material, resolved and loaded once per import however
+// many groups use it.
+using MaterialTextures =
+    std::map<int, std::pair<std::filesystem::path, std::shared_ptr<const Image>>>;
+
 void applyMaterial(const tinyobj::material_t& material, int materialId,
                    const std::filesystem::path& objFolder, const MtlReader& reader,
-                   ModelPart& part, Model& model) {
+                   MaterialTextures& textures, ModelPart& part, Model& model) {
     part.color = {material.diffuse[0], material.diffuse[1], material.diffuse[2],
                   material.dissolve};
     part.metallic = clampToUnit(material.metallic);
     part.roughness = objMaterialRoughness(material.roughness, material.shininess);
     if (material.diffuse_texname.empty()) return;
-    const std::filesystem::path* libraryFolder = reader.materialFolder(materialId);
-    const auto path =
-        resolveModelReference(libraryFolder ? *libraryFolder : objFolder, material.diffuse_texname);
-    model.dependencies.push_back(path);
-    part.texture = loadImageCached(path, true);
+    auto known = textures.find(materialId);
+    if (known == textures.end()) {
+        const std::filesystem::path* libraryFolder = reader.materialFolder(materialId);
+        auto path = resolveModelReference(libraryFolder ? *libraryFolder : objFolder,
+                                          material.diffuse_texname);
+        model.dependencies.push_back(path);
+        auto image = loadImageCached(path, true);
+        known = textures.emplace(materialId, std::make_pair(std::move(path), std::move(image))).first;
+    } else {
+        model.dependencies.push_back(known->second.first);
+    }
+    part.texture = known->second.second;
 }
 
 }  // namespace
@@ -159,11 +215,12 @@ ModelBuild importObjModel(const std::filesystem::path& objPath, const std::strin
     Model& model = *build.model;
     model.dependencies.push_back(objPath);
     const std::vector<uint8_t> bytes = readAssetBytes(objPath);
-    checkObjPolygonBudget(bytes);
+    checkObjBudget(bytes);
 
     ByteStream text(bytes);
     const std::filesystem::path objFolder = objPath.parent_path();
     MtlReader reader(objFolder, model);
+    MaterialTextures textures;
     tinyobj::attrib_t attributes;
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
@@ -174,27 +231,29 @@ ModelBuild importObjModel(const std::filesystem::path& objPath, const std::strin
         fail("Invalid OBJ: " + error);
     }
     if (!warning.empty()) model.warnings.push_back(warning);
-    if (attributes.vertices.size() > 3 * kMaxSourcePositions) {
+    if (attributes.vertices.size() > 3 * kMaxObjPositions) {
         fail("OBJ exceeds 3 million source vertices");
     }
 
+    ShapeVertices vertices(attributes);
     for (size_t shapeIndex = 0; shapeIndex < shapes.size(); ++shapeIndex) {
         const tinyobj::mesh_t& faces = shapes[shapeIndex].mesh;
-        std::map<int, FaceGroup> groups;
-        size_t corner = 0;
-        for (size_t face = 0; face < faces.num_face_vertices.size(); ++face) {
-            if (faces.num_face_vertices[face] != 3 || corner + 3 > faces.indices.size()) {
-                fail("OBJ contains a face that could not be triangulated");
-            }
-            const int materialId =
-                face < faces.material_ids.size() ? faces.material_ids[face] : -1;
+        std::map<int, FaceGroup> groups =
+            faceGroups(faces, attributes.vertices.size() / 3,
+                       assetKey + ":" + std::to_string(shapeIndex) + ":", build);
+        vertices.startShape();
+        forEachMaterialRun(faces, [&](int materialId, size_t first, size_t last) {
             FaceGroup& group = groups[materialId];
-            if (!group.mesh) {
-                group.mesh = build.newMesh(assetKey + ":" + std::to_string(shapeIndex) + ":" +
-                                           std::to_string(materialId));
+            for (size_t face = first; face < last; ++face) {
+                // Every face before this one had three corners.
+                if (faces.num_face_vertices[face] != 3 || 3 * face + 3 > faces.indices.size()) {
+                    fail("OBJ contains a face that could not be triangulated");
+                }
+                for (size_t corner = 3 * face; corner < 3 * face + 3; ++corner) {
+                    vertices.addCorner(faces.indices[corner], materialId, group);
+                }
             }
-            for (int k = 0; k < 3; ++k) addCorner(attributes, faces.indices[corner++], group);
-        }
+        });
         for (auto& [materialId, group] : groups) {
             if (group.missingNormal) {
                 for (Vertex& vertex : group.mesh->vertices) std::fill_n(vertex.normal, 3, 0.0f);
@@ -204,7 +263,8 @@ ModelBuild importObjModel(const std::filesystem::path& objPath, const std::strin
             part.mesh = group.mesh;
             part.transform[5] = -1.0f;  // OBJ's Y axis is flipped
             if (materialId >= 0 && size_t(materialId) < materials.size()) {
-                applyMaterial(materials[materialId], materialId, objFolder, reader, part, model);
+                applyMaterial(materials[materialId], materialId, objFolder, reader, textures, part,
+                              model);
             }
             model.parts.push_back(std::move(part));
         }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "assets/ParallelWork.h"
+
 namespace qf {
 
 float srgbToLinear(float value) {
@@ -27,24 +29,19 @@ struct ByteToFloatTables {
 
 }  // namespace
 
-std::shared_ptr<Image> imageFromRgba8(uint32_t width, uint32_t height,
-                                      const std::vector<uint8_t>& rgba8, std::string key,
-                                      bool srgb) {
+void convertRgba8(const uint8_t* rgba8, size_t count, float* out, bool srgb) {
     static const ByteToFloatTables tables;
     const auto& colour = srgb ? tables.linear : tables.plain;
-
-    auto image = std::make_shared<Image>();
-    image->width = width;
-    image->height = height;
-    image->key = std::move(key);
-    image->rgba.resize(rgba8.size());
-    for (size_t i = 0; i + 3 < rgba8.size(); i += 4) {
-        image->rgba[i] = colour[rgba8[i]];
-        image->rgba[i + 1] = colour[rgba8[i + 1]];
-        image->rgba[i + 2] = colour[rgba8[i + 2]];
-        image->rgba[i + 3] = tables.plain[rgba8[i + 3]];
-    }
-    return image;
+    const auto& alpha = tables.plain;
+    constexpr size_t kPixelsPerRange = size_t{1} << 16;
+    parallelFor(count / 4, kPixelsPerRange, [&](size_t first, size_t last) {
+        for (size_t i = 4 * first; i < 4 * last; i += 4) {
+            out[i] = colour[rgba8[i]];
+            out[i + 1] = colour[rgba8[i + 1]];
+            out[i + 2] = colour[rgba8[i + 2]];
+            out[i + 3] = alpha[rgba8[i + 3]];
+        }
+    });
 }
 
 }  // namespace qf

@@ -1,10 +1,6 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "assets/Image.h"
 
 namespace qf {
 
@@ -12,10 +8,9 @@ namespace qf {
 // including 0.04045, ((v + 0.055) / 1.055) ^ 2.4 above.
 float srgbToLinear(float value);
 
-// An image from 8-bit straight RGBA rows, top row first: each byte becomes byte / 255, and
-// with `srgb` red, green and blue (never alpha) are converted to linear light.
-std::shared_ptr<Image> imageFromRgba8(uint32_t width, uint32_t height,
-                                      const std::vector<uint8_t>& rgba8, std::string key,
-                                      bool srgb);
+// 8-bit straight RGBA values to floats, over the available processors: each byte becomes
+// byte / 255, and with `srgb` red, green and blue (never alpha) are converted to linear light.
+// `count` is a multiple of 4.
+void convertRgba8(const uint8_t* rgba8, size_t count, float* out, bool srgb);
 
 }  // namespace qf

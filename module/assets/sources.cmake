@@ -13,15 +13,18 @@ target_sources(quillform_core PRIVATE
     assets/GlbNodeTransform.cpp
     assets/GlbPrimitive.cpp
     assets/ImageCache.cpp
+    assets/ImageContainer.cpp
     assets/ImageDecoder.cpp
     assets/ModelCache.cpp
     assets/ModelNormalization.cpp
     assets/ModelReference.cpp
     assets/MtlReader.cpp
     assets/ObjImporter.cpp
-    assets/ObjPolygonBudget.cpp
+    assets/ObjBudget.cpp
+    assets/ParallelWork.cpp
     assets/ProjectCollection.cpp
     assets/RgbaImage.cpp
+    assets/TextEncoding.cpp
     assets/TinyGltfLibrary.cpp
     assets/TinyObjLoaderLibrary.cpp
 )

@@ -5,7 +5,7 @@
 #include "host/ModuleGlobals.h"
 #include "host/ScriptBridge.h"
 #include "host/UserMessages.h"
-#include "ui/PanelCommand.h"
+#include "ui/PanelRegistration.h"
 
 namespace qf {
 

@@ -2,19 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace qf {
 
 namespace {
 
-// A texture as this frame uses it; each image is hashed at most once per frame.
+// A texture as this frame uses it, looked up once per image.
 struct FrameTexture {
-    std::string key;
+    uint32_t id = 0;  // one per content key in the frame; 0 is the white texture
+    std::string key;  // content key; none for the white texture
     Microsoft::WRL::ComPtr<ID3D11ShaderResourceView> view;
     bool translucent = false;
+};
+
+// A mesh as this frame uses it, looked up once per mesh object.
+struct FrameMesh {
+    uint32_t id = 0;  // one per mesh key in the frame
+    SceneBox bounds;  // of its vertices, in its own space
+};
+
+// Hands out one small number per distinct text, so that batches are told apart by numbers.
+// The texts must outlive it.
+class TextIds {
+public:
+    uint32_t idOf(std::string_view text) {
+        return ids_.try_emplace(text, static_cast<uint32_t>(ids_.size() + 1)).first->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, uint32_t> ids_;
 };
 
 SceneBox meshBounds(const Mesh& mesh) {
@@ -35,9 +55,14 @@ public:
             }
             addPart(parts[i]);
         }
-        std::stable_sort(translucent_.begin(), translucent_.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-        for (DrawItem& item : translucent_) list_.items.push_back(std::move(item));
+        // Farthest first, equal depths in the order of the parts. Sorting positions rather
+        // than items moves each item once.
+        std::vector<uint32_t> order(translucent_.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return translucent_[a].depth > translucent_[b].depth; });
+        list_.items.reserve(list_.items.size() + order.size());
+        for (uint32_t i : order) list_.items.push_back(std::move(translucent_[i]));
         return std::move(list_);
     }
 
@@ -47,7 +72,8 @@ private:
         if (!record) return;
         const FrameTexture& texture = textureOf(part);
         const bool translucent = part.color[3] < 0.99999f || (part.texture && texture.translucent);
-        growSceneBox(part);
+        const FrameMesh& mesh = meshOf(part);
+        for (int c = 0; c < 8; ++c) list_.sceneBox.include(projectPoint(part.transform, mesh.bounds.corner(c)));
 
         if (translucent) {
             DrawItem item = newItem(part, texture);
@@ -56,7 +82,8 @@ private:
             item.depth = viewDepth(part.transform);
             translucent_.push_back(std::move(item));
         } else {
-            const std::string key = part.mesh->key + "/" + texture.key + (part.artwork ? "/artwork" : "/repeat");
+            // Mesh key, texture content and sampler, as numbers.
+            const uint64_t key = uint64_t{mesh.id} << 32 | uint64_t{texture.id} << 1 | (part.artwork ? 1 : 0);
             auto [batch, isNew] = batchIndex_.try_emplace(key, list_.items.size());
             if (isNew) list_.items.push_back(newItem(part, texture));
             list_.items[batch->second].instances.push_back(*record);
@@ -74,22 +101,27 @@ private:
 
     const FrameTexture& textureOf(const ModelPart& part) {
         if (!part.texture) {
-            if (!white_.view) white_ = {"white", renderer_.pipeline().whiteTexture, false};
+            if (!white_.view) white_.view = renderer_.pipeline().whiteTexture;
             return white_;
         }
         auto [found, isNew] = textures_.try_emplace(part.texture.get());
         if (isNew) {
-            const TextureEntry& entry = renderer_.getArtworkTexture(*part.texture, found->second.key);
-            found->second.view = entry.view;
-            found->second.translucent = entry.translucent != 0;
+            FrameTexture& texture = found->second;
+            const TextureEntry& entry = renderer_.getArtworkTexture(*part.texture, texture.key);
+            texture.id = textureIds_.idOf(texture.key);
+            texture.view = entry.view;
+            texture.translucent = entry.translucent != 0;
         }
         return found->second;
     }
 
-    void growSceneBox(const ModelPart& part) {
-        auto [bounds, isNew] = meshBounds_.try_emplace(part.mesh.get());
-        if (isNew) bounds->second = meshBounds(*part.mesh);
-        for (int c = 0; c < 8; ++c) list_.sceneBox.include(projectPoint(part.transform, bounds->second.corner(c)));
+    const FrameMesh& meshOf(const ModelPart& part) {
+        auto [found, isNew] = meshes_.try_emplace(part.mesh.get());
+        if (isNew) {
+            found->second.id = meshIds_.idOf(part.mesh->key);
+            found->second.bounds = meshBounds(*part.mesh);
+        }
+        return found->second;
     }
 
     // View-space depth of the part's origin.
@@ -102,11 +134,13 @@ private:
     const RenderFrame& frame_;
     FrameRenderer& renderer_;
     DrawList list_;
-    std::map<std::string, size_t> batchIndex_;
+    std::unordered_map<uint64_t, size_t> batchIndex_;  // opaque batch key to its item
     std::vector<DrawItem> translucent_;
-    std::map<const Image*, FrameTexture> textures_;
+    std::unordered_map<const Image*, FrameTexture> textures_;  // nodes stay put: TextIds views their keys
+    TextIds textureIds_;
     FrameTexture white_;
-    std::map<const Mesh*, SceneBox> meshBounds_;
+    std::unordered_map<const Mesh*, FrameMesh> meshes_;
+    TextIds meshIds_;
 };
 
 }  // namespace

@@ -33,6 +33,16 @@ private:
     FrameRenderer& renderer_;
 };
 
+// Progress counts draw items as though each were drawn on its own: every 32nd, reported before
+// the run that holds it is drawn.
+void reportProgress(const RenderFrame& frame, const DrawRun& run, unsigned total) {
+    if (!frame.progress) return;
+    constexpr size_t step = 32;
+    for (size_t k = (run.firstItem + step - 1) / step * step; k < run.firstItem + run.itemCount; k += step) {
+        frame.progress(static_cast<unsigned>(k), total);
+    }
+}
+
 void drawMainPass(FrameRenderer& renderer, const RenderFrame& frame, const FrameTargets& targets,
                   ID3D11ShaderResourceView* shadowView, const std::vector<DrawItem>& drawList, ShaderState& state) {
     ID3D11DeviceContext* context = renderer.context();
@@ -51,11 +61,11 @@ void drawMainPass(FrameRenderer& renderer, const RenderFrame& frame, const Frame
     renderer.uploadState(state);
 
     const auto total = static_cast<unsigned>(drawList.size() + 1);
-    for (size_t k = 0; k < drawList.size(); ++k) {
-        if (k % 32 == 0 && frame.progress) frame.progress(static_cast<unsigned>(k), total);
-        const DrawItem& item = drawList[k];
-        context->OMSetDepthStencilState(item.transparent ? pipeline.transparentDepth.Get() : pipeline.depth.Get(), 0);
-        renderer.drawInstances(item);
+    for (const DrawRun& run : drawRuns(drawList)) {
+        reportProgress(frame, run, total);
+        const bool transparentRun = drawList[run.firstItem].transparent != 0;
+        context->OMSetDepthStencilState(transparentRun ? pipeline.transparentDepth.Get() : pipeline.depth.Get(), 0);
+        renderer.drawRun(drawList, run);
     }
     context->OMSetRenderTargets(0, nullptr, nullptr);
 }
@@ -101,10 +111,11 @@ std::vector<float> renderFrame(const RenderFrame& frame, bool warp, RenderStats*
     const DepthRange range = depthRange(list.sceneBox, list.drawnParts, frame.view);
     const LightCounts counts = setupLights(frame.lights, list.sceneBox, list.drawnParts, frame.quality, state);
 
+    renderer->uploadInstances(list.items);
     renderer->bindSharedPipeline();
     const ComPtr<ID3D11ShaderResourceView> shadowView =
         renderShadowMaps(*renderer, list.items, counts.shadowFaces, state, frame.progress);
-    const FrameTargets targets = createFrameTargets(*renderer, frame.width, frame.height, samples);
+    const FrameTargets& targets = keptFrameTargets(*renderer, frame.width, frame.height, samples);
     state.viewProjection = frameViewProjection(frame, range);
     drawMainPass(*renderer, frame, targets, shadowView.Get(), list.items, state);
     std::vector<float> pixels = readFrame(*renderer, targets);

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "assets/Image.h"
 #include "render/D3DCheck.h"
 #include "render/D3DFaultInjection.h"
 #include "render/DrawItem.h"
+#include "render/DrawRuns.h"
+#include "render/KeptTargets.h"
 
 namespace qf {
 
@@ -20,6 +23,10 @@ struct ShaderState;
 // Direct3D 11 limit on a texture's width and height; larger images and frames are refused
 // before any Direct3D call.
 constexpr uint32_t maxTextureSide = D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION;
+
+// The most instance records one upload holds: 92 MiB, within the 128 MiB that every Direct3D
+// 11 device allows one buffer.
+constexpr uint32_t maxInstancesPerUpload = 1u << 19;
 
 // Throws "<what> too large for the renderer: ..." when a side exceeds maxTextureSide.
 void checkTextureSides(const char* what, uint32_t width, uint32_t height);
@@ -92,9 +99,21 @@ public:
     Microsoft::WRL::ComPtr<ID3D11ShaderResourceView> createArtworkTexture(const Image& image);
     const TextureEntry& getArtworkTexture(const Image& image, std::string& textureKey);
     const MeshBuffers& createMeshBuffers(const DrawItem& item);
+    // Writes the records of every item, in order, into the instance buffer with one mapping.
+    // The buffer grows to the smallest power of two that holds them and never shrinks. A list
+    // of more than maxInstancesPerUpload records is left for drawRun to upload run by run.
+    void uploadInstances(std::span<const DrawItem> items);
+    // One instanced call for a run of the items last given to uploadInstances, with the mesh,
+    // texture and sampler of its first item.
+    void drawRun(std::span<const DrawItem> items, const DrawRun& run);
+    // Uploads one item's records and draws them.
     void drawInstances(const DrawItem& item);
-    // Holds each cache to its byte budget, least recently used first.
+    // Holds each cache to its byte budget, least recently used first, and what is kept of the
+    // frames' targets to keptTargetBudget.
     void trimCaches();
+    // The last frame's targets and shadow maps; released by trimCaches when too large and
+    // with the renderer.
+    KeptTargets& keptTargets() { return keptTargets_; }
 
     // Runs one labelled Direct3D call (returning an HRESULT) and throws through checkHResult
     // when it fails. Tests can make it fail on purpose (ScopedD3DFailure).
@@ -108,6 +127,9 @@ public:
 
 private:
     void createPipeline();
+    // Writes `count` records of the items, counted across them from `skip`, with one mapping.
+    void writeInstances(std::span<const DrawItem> items, size_t skip, size_t count);
+    void drawResident(const MeshBuffers& buffers, uint32_t firstInstance, uint32_t instanceCount);
 
     std::mutex frameLock_;
     const bool warp_;
@@ -117,11 +139,15 @@ private:
     RendererPipeline pipeline_;
     Microsoft::WRL::ComPtr<ID3D11Buffer> instanceBuffer_;
     uint32_t instanceCapacity_ = 0;  // in InstanceRecords
+    // The records of the uploaded list, counted across its items, that the buffer holds.
+    uint32_t residentFirst_ = 0;
+    uint32_t residentCount_ = 0;
     std::map<std::string, MeshBuffers> meshCache_;
     std::map<std::string, TextureEntry> textureCache_;
     uint64_t frameCounter_ = 0;
     uint64_t meshBytes_ = 0;
     uint64_t textureBytes_ = 0;
+    KeptTargets keptTargets_;
 };
 
 }  // namespace qf

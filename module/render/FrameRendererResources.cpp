@@ -1,6 +1,5 @@
 // The renderer's GPU resources that outlive a frame: artwork textures and mesh buffers,
-// keyed by content, the growing instance buffer, and the trimming of both caches.
-#include <cstring>
+// keyed by content, and the trimming of both caches and of the kept targets.
 #include <stdexcept>
 #include <string>
 
@@ -20,13 +19,6 @@ bool hasTranslucentTexel(const std::vector<float>& rgba) {
         if (rgba[i] > 0.000001f && rgba[i] < 0.99999f) return true;
     }
     return false;
-}
-
-// The smallest power of two not below the count.
-uint32_t instanceCapacityFor(size_t count) {
-    uint32_t capacity = 1;
-    while (capacity < count) capacity *= 2;
-    return capacity;
 }
 
 }  // namespace
@@ -96,45 +88,10 @@ const MeshBuffers& FrameRenderer::createMeshBuffers(const DrawItem& item) {
     return meshCache_.emplace(mesh.key, std::move(buffers)).first->second;
 }
 
-void FrameRenderer::drawInstances(const DrawItem& item) {
-    if (item.instances.empty()) return;
-    ID3D11DeviceContext* context = context_.Get();
-    ID3D11SamplerState* sampler = item.artwork ? pipeline_.artworkSampler.Get() : pipeline_.sampler.Get();
-    context->PSSetSamplers(0, 1, &sampler);
-
-    const size_t count = item.instances.size();
-    if (count > instanceCapacity_) {
-        instanceBuffer_.Reset();
-        instanceCapacity_ = 0;
-        const uint32_t capacity = instanceCapacityFor(count);
-        D3D11_BUFFER_DESC desc{};
-        desc.ByteWidth = capacity * sizeof(InstanceRecord);
-        desc.Usage = D3D11_USAGE_DYNAMIC;
-        desc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
-        desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
-        call("Instance buffer", [&] { return device_->CreateBuffer(&desc, nullptr, &instanceBuffer_); });
-        instanceCapacity_ = capacity;
-    }
-    D3D11_MAPPED_SUBRESOURCE mapped{};
-    call("Map instances",
-         [&] { return context->Map(instanceBuffer_.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped); });
-    std::memcpy(mapped.pData, item.instances.data(), count * sizeof(InstanceRecord));
-    context->Unmap(instanceBuffer_.Get(), 0);
-
-    const MeshBuffers& buffers = createMeshBuffers(item);
-    ID3D11Buffer* vertexBuffers[] = {buffers.vertexBuffer.Get(), instanceBuffer_.Get()};
-    const UINT strides[] = {sizeof(Vertex), sizeof(InstanceRecord)};
-    const UINT offsets[] = {0, 0};
-    context->IASetVertexBuffers(0, 2, vertexBuffers, strides, offsets);
-    context->IASetIndexBuffer(buffers.indexBuffer.Get(), DXGI_FORMAT_R32_UINT, 0);
-    ID3D11ShaderResourceView* view = item.textureView.Get();
-    context->PSSetShaderResources(0, 1, &view);
-    context->DrawIndexedInstanced(buffers.indexCount, static_cast<UINT>(count), 0, 0, 0);
-}
-
 void FrameRenderer::trimCaches() {
     trimToBudget(meshCache_, meshBytes_, gpuCacheBudget);
     trimToBudget(textureCache_, textureBytes_, gpuCacheBudget);
+    keptTargets_.trimTo(keptTargetBudget);
 }
 
 }  // namespace qf

@@ -73,6 +73,14 @@ FrameTargets createFrameTargets(FrameRenderer& renderer, uint32_t width, uint32_
     return t;
 }
 
+const FrameTargets& keptFrameTargets(FrameRenderer& renderer, uint32_t width, uint32_t height, uint32_t samples) {
+    std::optional<FrameTargets>& kept = renderer.keptTargets().frame;
+    if (kept && kept->width == width && kept->height == height && kept->samples == samples) return *kept;
+    kept.reset();  // before the new ones are made, so that both never take memory at once
+    kept = createFrameTargets(renderer, width, height, samples);
+    return *kept;
+}
+
 std::vector<float> readFrame(FrameRenderer& renderer, const FrameTargets& targets) {
     ID3D11DeviceContext* context = renderer.context();
     if (targets.samples > 1) {

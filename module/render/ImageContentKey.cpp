@@ -19,10 +19,12 @@ uint64_t fnv1a(const unsigned char* bytes, size_t count) {
 
 }  // namespace
 
-std::string imageContentKey(const Image& image) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(image.rgba.data());
-    const uint64_t hash = fnv1a(bytes, image.rgba.size() * sizeof(float));
-    return std::to_string(image.width) + "x" + std::to_string(image.height) + ":" + std::to_string(hash);
+const std::string& imageContentKey(const Image& image) {
+    return image.contentKey.get([&] {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(image.rgba.data());
+        const uint64_t hash = fnv1a(bytes, image.rgba.size() * sizeof(float));
+        return std::to_string(image.width) + "x" + std::to_string(image.height) + ":" + std::to_string(hash);
+    });
 }
 
 }  // namespace qf

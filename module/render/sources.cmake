@@ -7,12 +7,14 @@ target_sources(quillform_core PRIVATE
     render/D3DCheck.cpp
     render/D3DFaultInjection.cpp
     render/DrawList.cpp
+    render/DrawRuns.cpp
     render/FrameCamera.cpp
     render/FrameOutput.cpp
     render/FramePass.cpp
     render/FrameProgress.cpp
     render/FrameRender.cpp
     render/FrameRenderer.cpp
+    render/FrameRendererInstances.cpp
     render/FrameRendererResources.cpp
     render/FrameSamples.cpp
     render/FrameTargets.cpp
@@ -20,6 +22,7 @@ target_sources(quillform_core PRIVATE
     render/HostPixels.cpp
     render/ImageContentKey.cpp
     render/InstanceRecord.cpp
+    render/KeptTargets.cpp
     render/LayerParts.cpp
     render/LayerStreamValue.cpp
     render/LightSetup.cpp

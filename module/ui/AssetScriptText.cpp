@@ -31,6 +31,15 @@ std::string jsStringLiteral(std::string_view text) {
     return out;
 }
 
+std::string jsPathList(const std::vector<std::filesystem::path>& paths) {
+    std::string list = "[";
+    for (const std::filesystem::path& path : paths) {
+        if (list.size() > 1) list += ",";
+        list += jsStringLiteral(utf8Text(path));
+    }
+    return list + "]";
+}
+
 std::string decodeAssetField(std::string_view field) {
     std::string out;
     out.reserve(field.size());
@@ -94,15 +103,9 @@ std::string collectApplyCall(const std::filesystem::path& destination,
 
 std::string effectAssetCall(uint32_t layerId, uint32_t action, const std::string& fileUtf8,
                             const std::vector<std::filesystem::path>& dependencies) {
-    std::string list = "[";
-    for (const std::filesystem::path& dependency : dependencies) {
-        if (list.size() > 1) list += ",";
-        list += jsStringLiteral(utf8Text(dependency));
-    }
-    list += "]";
     return "Quillform.effectAsset(" + std::to_string(static_cast<int32_t>(layerId)) + "," +
            std::to_string(static_cast<int32_t>(action)) + "," + jsStringLiteral(fileUtf8) + "," +
-           list + ");";
+           jsPathList(dependencies) + ");";
 }
 
 }  // namespace qf

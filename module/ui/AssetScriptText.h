@@ -15,6 +15,9 @@ namespace qf {
 // byte but LF and CR becomes a blank.
 std::string jsStringLiteral(std::string_view text);
 
+// A script array of the paths as quoted UTF-8 texts: ["a.obj","a.mtl"].
+std::string jsPathList(const std::vector<std::filesystem::path>& paths);
+
 // One percent-encoded field of the asset list: "%" and the next two characters, read as a
 // base-16 number the way strtol reads it, become one byte (its low eight bits); a "%" with
 // fewer than two characters after it stays as it is.

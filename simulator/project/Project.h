@@ -40,6 +40,11 @@ struct Effect {
     std::string name;          // as the user sees it, renamed or not ("QF Count")
     std::string englishName;   // the effect's own name ("Slider Control")
     std::vector<EffectParam> params;  // [0] is the input layer
+    // One of the loaded module's effects, by its match name: when the project opens, the host
+    // names it and gives it the parameters the effect describes, then applies it with these
+    // values (by parameter name) set.
+    std::string matchName{};
+    std::vector<std::pair<std::string, double>> values{};
 };
 
 struct Marker {

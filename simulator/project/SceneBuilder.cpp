@@ -165,6 +165,14 @@ LayerBuilder& LayerBuilder::layerControl(const std::string& name, uint32_t layer
     return effect(controlEffect(name, "Layer Control", ControlKind::LayerRef, {}, layerId));
 }
 
+LayerBuilder& LayerBuilder::moduleEffect(const std::string& matchName,
+                                         std::vector<std::pair<std::string, double>> values) {
+    Effect effect;
+    effect.matchName = matchName;
+    effect.values = std::move(values);
+    return this->effect(std::move(effect));
+}
+
 LayerBuilder& LayerBuilder::effect(Effect effect) {
     get().effects.push_back(std::move(effect));
     return *this;

@@ -60,6 +60,10 @@ public:
     LayerBuilder& point2dControl(const std::string& name, Property xy);
     LayerBuilder& layerControl(const std::string& name, uint32_t layerId);  // 0: none
     LayerBuilder& effect(Effect effect);
+    // One of the module's effects, applied when the project opens, with parameter values
+    // set by their names.
+    LayerBuilder& moduleEffect(const std::string& matchName,
+                               std::vector<std::pair<std::string, double>> values = {});
 
 private:
     Project* project_;

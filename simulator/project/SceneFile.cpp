@@ -108,6 +108,14 @@ constexpr ControlForm kControlForms[] = {
 
 Effect effectOf(const Json& json, const std::string& where) {
     Effect effect;
+    if (json.contains("matchName")) {
+        effect.matchName = text(json["matchName"], where + ".matchName");
+        const Json values = json.value("values", Json::object());
+        for (const auto& [name, value] : values.items()) {
+            effect.values.emplace_back(name, vectorOf(value, where + ".values." + name)[0]);
+        }
+        return effect;
+    }
     effect.name = text(json.value("name", Json("")), where + ".name");
     effect.params.push_back({"Input", ControlKind::NoData, {}, 0});
     for (const ControlForm& form : kControlForms) {

@@ -22,8 +22,32 @@
     };
 
     // What the script answers when no test has said otherwise: "1" lets the layer-command
-    // wrapper run the command; every other call has nothing to report.
-    var defaults = { beginLayerCommand: '1' };
+    // wrapper run the command; the panel data describe a small project with a Repeat
+    // generator selected; every other call has nothing to report.
+    var defaults = {
+        beginLayerCommand: '1',
+        panelData: [
+            'S|11|Title%20card',
+            'S|12|Logo%20%E2%80%94%20variants',
+            'S|13|Lower%20third',
+            'O|21|Repeat%201%20%C2%B7%20clone%201',
+            'O|22|Repeat%201%20%C2%B7%20clone%202',
+            'O|23|Repeat%201%20%C2%B7%20clone%203',
+            'V|mode|2',
+            'V|count|24',
+            'V|capacity|32',
+            'V|sx|150',
+            'V|sy|0',
+            'V|sz|40',
+            'V|source|12',
+            'V|sourceMode|1',
+            'V|sourceOrder|1',
+            'V|mesh|sphere',
+            'V|quality|2',
+            'V|selected|22',
+            'V|name|Repeat%201%20%E2%80%94%2024%20clones%20on%20a%20radial%20layout'
+        ].join('\n')
+    };
 
     function standIn(name) {
         return function () {

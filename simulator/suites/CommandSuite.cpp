@@ -1,6 +1,7 @@
 #include <atomic>
 
 #include "simulator/HostCall.h"
+#include "simulator/HostErrors.h"
 #include "simulator/HostState.h"
 
 namespace sim {
@@ -13,7 +14,25 @@ A_Err getUniqueCommand(AEGP_Command* command) {
     return A_Err_NONE;
 }
 
-const AEGP_CommandSuite1 table{uiThread<"AEGP_GetUniqueCommand", getUniqueCommand>};
+A_Err insertMenuCommand(AEGP_Command command, const A_char* name, AEGP_MenuID menu,
+                        AEGP_MenuInsertPos position) {
+    if (name == nullptr) return kHostErrorGeneric;
+    return currentHost().menu.insert(command, name, menu, position) ? A_Err_NONE
+                                                                     : kHostErrorGeneric;
+}
+
+A_Err enableCommand(AEGP_Command command) {
+    return currentHost().menu.enable(command) ? A_Err_NONE : kHostErrorGeneric;
+}
+
+A_Err checkMarkMenuCommand(AEGP_Command command, A_Boolean check) {
+    return currentHost().menu.checkMark(command, check != 0) ? A_Err_NONE : kHostErrorGeneric;
+}
+
+const AEGP_CommandSuite1 table{uiThread<"AEGP_GetUniqueCommand", getUniqueCommand>,
+                               uiThread<"AEGP_InsertMenuCommand", insertMenuCommand>,
+                               uiThread<"AEGP_EnableCommand", enableCommand>,
+                               uiThread<"AEGP_CheckMarkMenuCommand", checkMarkMenuCommand>};
 
 }  // namespace
 

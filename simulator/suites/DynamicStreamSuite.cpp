@@ -21,8 +21,27 @@ A_Err getNewParentStreamRef(AEGP_PluginID, AEGP_StreamRefH handle, AEGP_StreamRe
     return A_Err_NONE;
 }
 
+A_Err getDynamicStreamFlags(AEGP_StreamRefH handle, AEGP_DynStreamFlags* flags) {
+    return answerAboutStream(handle, flags, [](const StreamRecord& stream, Answer&) {
+        return currentHost().effects.streamFlags(stream);
+    });
+}
+
+A_Err setDynamicStreamFlag(AEGP_StreamRefH handle, AEGP_DynStreamFlags flag, A_Boolean undoable,
+                           A_Boolean set) {
+    Answer answer;
+    auto stream = streamOf(handle, answer);
+    if (answer.failed()) return answer.error();
+    if (!currentHost().effects.setStreamFlag(*stream, flag, set != 0, undoable != 0)) {
+        return answer.refuse(kHostErrorGeneric, "a stream whose flags only the host sets");
+    }
+    return A_Err_NONE;
+}
+
 const AEGP_DynamicStreamSuite5 table{
     anyThread<"AEGP_GetNewParentStreamRef", getNewParentStreamRef>,
+    uiThread<"AEGP_GetDynamicStreamFlags", getDynamicStreamFlags>,
+    uiThread<"AEGP_SetDynamicStreamFlag", setDynamicStreamFlag>,
 };
 
 }  // namespace

@@ -77,12 +77,22 @@ A_Err getPluginPaths(AEGP_PluginID, AEGP_GetPathTypes pathType, AEGP_MemHandle* 
     return A_Err_NONE;
 }
 
+// Ids given out here follow the general plug-in's, which the simulator hands out itself.
+A_Err registerWithAEGP(AEGP_GlobalRefcon, const A_char* name, AEGP_PluginID* plugin) {
+    HostState& host = currentHost();
+    std::lock_guard lock(host.mutex);
+    *plugin = static_cast<AEGP_PluginID>(100 + host.pluginRegistrations.size());
+    host.pluginRegistrations.push_back({name ? name : "", *plugin});
+    return A_Err_NONE;
+}
+
 const AEGP_UtilitySuite13 table{
     uiThread<"AEGP_ReportInfo", reportInfo>,
     uiThread<"AEGP_GetMainHWND", getMainHWND>,
     uiThread<"AEGP_IsScriptingAvailable", isScriptingAvailable>,
     uiThreadAnswering<"AEGP_ExecuteScript", executeScript>,
     uiThread<"AEGP_GetPluginPaths", getPluginPaths>,
+    uiThread<"AEGP_RegisterWithAEGP", registerWithAEGP>,
 };
 
 }  // namespace

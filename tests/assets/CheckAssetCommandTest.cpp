@@ -57,10 +57,10 @@ TEST(CheckAssetCommand, PrintsTheMessageAndFailsForHostileFiles) {
         {"garbage.png", std::vector<uint8_t>(64, 7)},
         {"garbage.obj", std::vector<uint8_t>{'f', ' ', '9', ' ', '9', ' ', '9', '\n'}},
     };
-    const char* messages[] = {"Error: Invalid GLB structure: 1\n",
-                              "Error: GLB accessor exceeds 9 million elements\n",
-                              "Error: Unsupported texture. Use PNG or JPEG\n",
-                              "Error: OBJ vertex index is out of range\n"};
+    const std::string messages[] = {
+        "Error: Invalid GLB structure: 1\n", "Error: GLB accessor exceeds 9 million elements\n",
+        "Error: Unsupported texture. Use PNG or JPEG: " + (folder / "garbage.png").string() + "\n",
+        "Error: OBJ vertex index is out of range\n"};
     for (size_t i = 0; i < std::size(files); ++i) {
         SCOPED_TRACE(files[i].first);
         writeFile(folder / files[i].first, files[i].second);

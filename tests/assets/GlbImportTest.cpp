@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
+#include "AssetMessages.h"
 #include "AssetTestSupport.h"
 #include "GlbBuilder.h"
 #include "assets/AssetKey.h"
@@ -80,9 +82,49 @@ TEST_F(GlbImport, PlacesEachInstanceOfAMeshByItsNode) {
     const auto model = import(glb);
     ASSERT_EQ(model->parts.size(), 3u);
     EXPECT_EQ(model->parts[0].mesh->key, model->parts[1].mesh->key);
-    EXPECT_NE(model->parts[0].mesh, model->parts[1].mesh);
+    EXPECT_EQ(model->parts[0].mesh, model->parts[1].mesh);  // one mesh for every instance
+    EXPECT_EQ(model->parts[2].mesh, model->parts[0].mesh);
     EXPECT_FLOAT_EQ(model->parts[1].transform[12] - model->parts[0].transform[12], 2.0f / 3.0f);
     EXPECT_EQ(model->parts[2].transform, model->parts[0].transform);
+}
+
+// Each case's nodes come first, then a node that carries the same mesh untransformed: the
+// case's part over that reference part leaves the node's world transform.
+TEST_F(GlbImport, PlacesNodesByTheirWorldTransform) {
+    const float h = std::sqrt(0.5f);  // a quarter turn about z: x goes to y
+    struct Case {
+        const char* name;
+        json nodes;
+        std::array<float, 16> world;  // rows; a point (x, y, z, 1) times the matrix
+    };
+    const Case cases[] = {
+        {"scale, then rotation, then translation",
+         {{{"mesh", 0}, {"scale", {2, 1, 1}}, {"rotation", {0, 0, h, h}}, {"translation", {5, 0, 0}}}},
+         {0, 2, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1}},
+        {"a node, then its parent, then its grandparent",
+         {{{"children", {1}}, {"translation", {0, 0, 3}}},
+          {{"children", {2}}, {"rotation", {0, 0, h, h}}},
+          {{"mesh", 0}, {"translation", {1, 0, 0}}}},
+         {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 3, 1}},
+        {"a matrix, stored column by column",
+         {{{"mesh", 0}, {"matrix", {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1}}}},
+         {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1}},
+        {"rotation and translation under a matrix parent",
+         {{{"children", {1}}, {"matrix", {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 5, 1}}},
+          {{"mesh", 0}, {"rotation", {0, 0, h, h}}, {"translation", {1, 0, 0}}}},
+         {0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 2, 0, 5, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlbBuilder glb;
+        glb.addMesh({{"POSITION", glb.trianglePositions()}});
+        glb.gltf["nodes"] = c.nodes;
+        glb.addNode({{"mesh", 0}});
+        const auto model = import(glb);
+        ASSERT_EQ(model->parts.size(), 2u);
+        const Matrix4 world = model->parts[0].transform * invertTransform(model->parts[1].transform);
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(world[i], c.world[i], 1e-4f) << "element " << i;
+    }
 }
 
 TEST_F(GlbImport, ReadsNarrowIndicesAndNormalisedComponents) {
@@ -111,6 +153,18 @@ TEST_F(GlbImport, ReadsNarrowIndicesAndNormalisedComponents) {
     EXPECT_EQ(mesh.vertices[0].uv[1], 1.0f);  // as stored, not flipped
     EXPECT_EQ(mesh.vertices[2].uv[0], 0.2f);
     EXPECT_EQ(mesh.vertices[2].uv[1], 0.4f);
+
+    // A normalised signed byte of -128 is -1, not below it.
+    GlbBuilder signedNormals = GlbBuilder::triangle();
+    const std::vector<int8_t> normals = {0, 0, -128, 0, -127, 0, 127, 0, 0};
+    const int normal = signedNormals.addAccessor(signedNormals.addView(normals.data(), 9), test::kByte,
+                                                 3, "VEC3");
+    signedNormals.gltf["accessors"][normal]["normalized"] = true;
+    signedNormals.gltf["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = normal;
+    const Mesh& read = *import(signedNormals)->parts[0].mesh;
+    EXPECT_EQ(read.vertices[0].normal[2], -1.0f);
+    EXPECT_EQ(read.vertices[1].normal[1], -1.0f);
+    EXPECT_EQ(read.vertices[2].normal[0], 1.0f);
 }
 
 TEST_F(GlbImport, WalksNodeChainsOfUpTo128Nodes) {
@@ -201,6 +255,18 @@ TEST_F(GlbImport, DecodesEmbeddedImagesOncePerImport) {
     EXPECT_EQ(model->dependencies.size(), 1u);
 }
 
+TEST_F(GlbImport, NamesTheModelAndImageOfAnImageTheDecoderRefuses) {
+    GlbBuilder glb = GlbBuilder::triangle();
+    const std::vector<uint8_t> text(64, 'x');
+    glb.gltf["images"] = {{{"bufferView", 0}}, {{"bufferView", glb.addView(text.data(), text.size())}}};
+    glb.gltf["textures"] = {{{"source", 1}}};
+    glb.gltf["materials"] = {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}};
+    glb.gltf["meshes"][0]["primitives"][0]["material"] = 0;
+    const auto file = write(glb.build());
+    EXPECT_EQ(errorOf([&] { importModel(file); }),
+              "Unsupported texture. Use PNG or JPEG: " + file.string() + " (image 1)");
+}
+
 TEST_F(GlbImport, ReadsDataUriBuffersButRefusesDataUriImages) {
     GlbBuilder glb = GlbBuilder::triangle();
     glb.gltf["buffers"] = {{{"byteLength", glb.bin.size()},
@@ -238,6 +304,52 @@ TEST_F(GlbImport, ListsExternalBuffersAndImagesAsDependencies) {
     EXPECT_EQ(std::filesystem::weakly_canonical(model->dependencies[3]), bin);  // as tinygltf read it
     EXPECT_EQ(model->dependencies[4], png);
     EXPECT_EQ(model->parts[0].texture->width, 3u);
+}
+
+// However many buffers name one file, it is resolved, read and recorded as one path; past
+// 256 buffers or 1,024 images the file is refused before anything is read.
+TEST_F(GlbImport, HoldsTo256BuffersAnd1024Images) {
+    GlbBuilder glb = GlbBuilder::triangle();
+    writeFile(folder / "parts" / "mesh.bin", glb.bin);
+    const json external = {{"byteLength", glb.bin.size()}, {"uri", "parts/mesh.bin"}};
+    glb.gltf["buffers"] = json::array();
+    for (int i = 0; i < 256; ++i) glb.gltf["buffers"].push_back(external);
+    const auto file = write(GlbBuilder::container(glb.gltf.dump(), {}));
+    const auto model = importModel(file);
+    const auto bin = std::filesystem::weakly_canonical(folder / "parts" / "mesh.bin");
+    ASSERT_EQ(model->dependencies.size(), 1u + 256 + 256);  // checked, then read by the loader
+    for (size_t i = 1; i < model->dependencies.size(); ++i) EXPECT_EQ(model->dependencies[i], bin);
+    EXPECT_EQ(importModel(file), model);
+    test::shiftWriteTime(folder / "parts" / "mesh.bin", 10);
+    EXPECT_NE(importModel(file), model);
+
+    glb.gltf["buffers"].push_back(external);
+    const std::string tooMany = "GLB lists more than 256 buffers or 1,024 images";
+    EXPECT_EQ(error(GlbBuilder::container(glb.gltf.dump(), {})), tooMany);
+
+    GlbBuilder images = GlbBuilder::triangle();
+    images.gltf["images"] = json::array();
+    for (int i = 0; i < 1024; ++i) images.gltf["images"].push_back({{"bufferView", 0}});
+    EXPECT_EQ(import(images)->parts.size(), 1u);
+    images.gltf["images"].push_back({{"bufferView", 0}});
+    EXPECT_EQ(error(images), tooMany);
+}
+
+// Only the first buffer stands for the file's binary chunk; the loader must never be handed a
+// file it would copy that chunk into again, or fault on.
+TEST_F(GlbImport, RefusesBuffersWithoutDataForThem) {
+    GlbBuilder second = GlbBuilder::triangle();
+    second.gltf["buffers"] = {{{"byteLength", second.bin.size()}}, {{"byteLength", 0}}};
+    EXPECT_EQ(error(second), "Missing or invalid GLB buffer dependency");
+    second.gltf["buffers"][1]["byteLength"] = second.bin.size();
+    EXPECT_EQ(error(second), "Missing or invalid GLB buffer dependency");
+
+    GlbBuilder empty = GlbBuilder::triangle();
+    empty.gltf["buffers"] = {{{"byteLength", 0}},
+                             {{"byteLength", empty.bin.size()},
+                              {"uri", "data:application/octet-stream;base64," + test::base64(empty.bin)}}};
+    empty.gltf["bufferViews"][0]["buffer"] = 1;
+    EXPECT_EQ(error(empty), "Missing or invalid GLB buffer dependency");
 }
 
 TEST_F(GlbImport, RefusesDependenciesOutsideTheModelFolder) {
@@ -375,6 +487,8 @@ TEST_F(GlbImport, RefusesBrokenContainers) {
     badMagic[0] = 'x';
     auto version1 = good;
     version1[4] = 1;
+    auto version3 = good;
+    version3[4] = 3;
     const uint32_t jsonLength = readUint32(good, 12);
     auto longer = good;
     setUint32(longer, 8, static_cast<uint32_t>(good.size() + 4));  // total length beyond the file
@@ -392,7 +506,8 @@ TEST_F(GlbImport, RefusesBrokenContainers) {
         {header(16777217), "GLB JSON exceeds 16 MiB"},
         {header(16777216), "Invalid GLB structure: 1"},
         {std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2), "Invalid GLB structure: 1"},
-        {version1, "Invalid GLB structure: 2"},
+        {version1, "Invalid GLB structure: 9"},
+        {version3, "Invalid GLB structure: 2"},
         {longer, "Invalid GLB structure: 1"},
         {jsonPastEnd, "Invalid GLB structure: 1"},
         {binPastEnd, "Invalid GLB structure: 1"},
@@ -497,7 +612,8 @@ TEST_F(GlbImport, RefusesInstancesBeyondTheModelBudget) {
 }
 
 // Numbers in the JSON changed at random make lying counts, offsets, lengths and indices; each
-// file must import or be refused with a message, never crash or escape as another exception.
+// file must import or be refused with one of the messages a user may see, never crash or
+// escape as another exception.
 TEST_F(GlbImport, SurvivesRandomlyChangedNumbers) {
     GlbBuilder glb = GlbBuilder::triangle();
     const auto png = test::encodeImage(2, 2, test::solidRgba(2, 2, 1, 2, 3));
@@ -515,13 +631,9 @@ TEST_F(GlbImport, SurvivesRandomlyChangedNumbers) {
     for (uint32_t round = 0; round < 400; ++round) {
         const std::string changed = test::withChangedDigits(json, round);
         const auto file = write(GlbBuilder::container(changed, glb.bin));
-        try {
-            importModel(file);
-            ++imported;
-        } catch (const std::runtime_error&) {
-        } catch (const std::exception& other) {
-            ADD_FAILURE() << "round " << round << ": " << other.what() << "\n" << changed;
-        }
+        const auto outcome = test::tryLoad([&] { importModel(file); });
+        imported += outcome.loaded;
+        EXPECT_EQ(outcome.problem, "") << "round " << round << "\n" << changed;
     }
     EXPECT_GT(imported, 0);
 }

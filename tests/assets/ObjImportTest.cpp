@@ -3,9 +3,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "AssetMessages.h"
 #include "AssetTestSupport.h"
 #include "assets/AssetKey.h"
 #include "assets/ModelCache.h"
+#include "assets/ObjBudget.h"
 
 namespace qf {
 namespace {
@@ -14,29 +16,8 @@ using test::encodeImage;
 using test::errorOf;
 using test::solidRgba;
 using test::TempFolder;
+using test::kQuadCube;
 using test::writeFile;
-
-constexpr char kQuadCube[] = R"(v -1 -1 -1
-v 1 -1 -1
-v 1 1 -1
-v -1 1 -1
-v -1 -1 1
-v 1 -1 1
-v 1 1 1
-v -1 1 1
-vn 0 0 -1
-vn 0 0 1
-vn 0 -1 0
-vn 0 1 0
-vn -1 0 0
-vn 1 0 0
-f 1//1 4//1 3//1 2//1
-f 5//2 6//2 7//2 8//2
-f 1//3 2//3 6//3 5//3
-f 4//4 8//4 7//4 3//4
-f 1//5 5//5 8//5 4//5
-f 2//6 3//6 7//6 6//6
-)";
 
 std::filesystem::path resolved(const std::filesystem::path& path) {
     return std::filesystem::weakly_canonical(path);
@@ -122,6 +103,65 @@ f 1/1 2/1 3
     EXPECT_EQ(red.mesh->vertices[2].uv[1], 0.0f);
 }
 
+// Equal corners share a vertex within one group (one shape, one material) only.
+TEST(ObjImport, SharesVerticesWithinAGroupOnly) {
+    TempFolder folder;
+    writeFile(folder / "m.mtl", std::string("newmtl a\nnewmtl b\n"));
+    writeFile(folder / "s.obj", std::string(R"(mtllib m.mtl
+v 0 0 0
+v 1 0 0
+v 0 1 0
+v 1 1 0
+o first
+usemtl a
+f 1 2 3
+usemtl b
+f 1 2 3
+usemtl a
+f 2 4 3
+o second
+usemtl a
+f 2 4 3
+f 1 2 4
+)"));
+    const auto model = importModel(folder / "s.obj");
+    ASSERT_EQ(model->parts.size(), 3u);
+    const Mesh& firstA = *model->parts[0].mesh;
+    const Mesh& firstB = *model->parts[1].mesh;
+    const Mesh& secondA = *model->parts[2].mesh;
+    EXPECT_EQ(firstA.vertices.size(), 4u);
+    EXPECT_EQ(firstA.indices, (std::vector<uint32_t>{0, 1, 2, 1, 3, 2}));
+    EXPECT_EQ(firstB.vertices.size(), 3u);
+    EXPECT_EQ(firstB.indices, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(secondA.vertices.size(), 4u);
+    EXPECT_EQ(secondA.indices, (std::vector<uint32_t>{0, 1, 2, 3, 0, 1}));
+    EXPECT_EQ(secondA.vertices[3].position[0], 0.0f);  // position 1, made in this shape
+    EXPECT_EQ(secondA.vertices[0].position[0], 1.0f);
+}
+
+// One position named with forty normals: its vertices outgrow the chain kept per position,
+// and every corner named again still finds its vertex.
+TEST(ObjImport, FindsTheVerticesOfAPositionNamedWithManyNormals) {
+    TempFolder folder;
+    std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int n = 1; n <= 40; ++n) obj += "vn 0 " + std::to_string(n) + " 1\n";
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int n = 1; n <= 40; ++n) obj += "f 1//" + std::to_string(n) + " 2//1 3//1\n";
+    }
+    writeFile(folder / "many.obj", obj);
+    const auto model = importModel(folder / "many.obj");
+    ASSERT_EQ(model->parts.size(), 1u);
+    const Mesh& mesh = *model->parts[0].mesh;
+    EXPECT_EQ(mesh.vertices.size(), 42u);
+    ASSERT_EQ(mesh.indices.size(), 240u);
+    for (size_t corner = 0; corner < 120; ++corner) {
+        EXPECT_EQ(mesh.indices[corner + 120], mesh.indices[corner]) << corner;
+    }
+    for (int n = 1; n <= 40; ++n) {
+        EXPECT_EQ(mesh.vertices[mesh.indices[3 * (n - 1)]].normal[1], float(n));
+    }
+}
+
 TEST(ObjImport, MapsShininessAndRoughnessWithoutNaN) {
     struct Case {
         const char* values;
@@ -168,6 +208,43 @@ f 2 4 3
         EXPECT_EQ(v.normal[1], 0.0f);
         EXPECT_EQ(v.normal[2], 1.0f);
     }
+}
+
+TEST(ObjImport, WarnsOnceForAnUnknownMaterial) {
+    TempFolder folder;
+    writeFile(folder / "m.mtl", std::string("newmtl known\n"));
+    writeFile(folder / "w.obj", std::string("mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                                            "usemtl unknown\nf 1 2 3\nusemtl known\nf 1 2 3\n"));
+    const auto model = importModel(folder / "w.obj");
+    ASSERT_EQ(model->warnings.size(), 1u);
+    EXPECT_NE(model->warnings[0].find("unknown"), std::string::npos) << model->warnings[0];
+    EXPECT_EQ(model->parts.size(), 2u);
+}
+
+// An OBJ exported on Windows names its files in the system's code page ("café" in
+// Windows-1252 is "caf\xE9"); one exported elsewhere in UTF-8. Both reach the same files.
+TEST(ObjImport, ReadsNamesInUtf8OrTheSystemCodePage) {
+    TempFolder folder;
+    writeFile(folder / L"caf\u00e9.mtl", std::string("newmtl m\nmap_Kd caf\xe9.png\n"));
+    writeFile(folder / L"caf\u00e9.png", encodeImage(2, 2, solidRgba(2, 2, 1, 2, 3)));
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl m\nf 1 2 3\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"code page", "mtllib caf\xe9.mtl\n" + triangle},
+        {"UTF-8", "mtllib caf\xc3\xa9.mtl\n" + triangle},
+    };
+    for (const auto& [name, obj] : files) {
+        SCOPED_TRACE(name);
+        const auto file = folder / (std::string(name) == "UTF-8" ? "utf8.obj" : "ansi.obj");
+        writeFile(file, obj);
+        const auto model = importModel(file);
+        ASSERT_EQ(model->dependencies.size(), 3u);
+        EXPECT_EQ(model->dependencies[1], resolved(folder / L"caf\u00e9.mtl"));
+        EXPECT_EQ(model->dependencies[2], resolved(folder / L"caf\u00e9.png"));
+        ASSERT_NE(model->parts[0].texture, nullptr);
+    }
+    writeFile(folder / "gone.obj", "mtllib gon\xe9.mtl\n" + triangle);
+    EXPECT_EQ(errorOf([&] { importModel(folder / "gone.obj"); }),
+              "Missing asset: " + resolved(folder / L"gon\u00e9.mtl").string());
 }
 
 TEST(ObjImport, RefusesBrokenFilesWithTheirMessage) {
@@ -219,9 +296,36 @@ TEST(ObjImport, RefusesPolygonsTooLargeToTriangulate) {
               "OBJ polygons are too large to triangulate. Export triangles or quads");
 }
 
+// Faces of 16 corners, written with tabs, carriage returns and leading blanks as well as
+// plain, make 14 triangles each; the last few faces are triangles.
+std::string facesOfTriangles(uint64_t triangles) {
+    std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n# f 1 2 3\nfo 1 2 3\nvt 0 0\nvn 0 0 1\n";
+    obj.reserve(triangles / 14 * 40 + 1000);
+    const std::string plain = "f 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1\n";
+    const std::string spaced = "  f\t1 2\t3 1  2 3 1 2 3 1 2 3 1 2 3 1 \r\n";
+    uint64_t made = 0;
+    for (uint64_t face = 0; made + 14 <= triangles; ++face, made += 14) obj += face % 2 ? spaced : plain;
+    for (; made < triangles; ++made) obj += "f 1 2 3\n";
+    return obj;
+}
+
+TEST(ObjImport, HoldsToTwelveMillionTriangles) {
+    const std::string atLimit = facesOfTriangles(12000000);
+    EXPECT_EQ(errorOf([&] { checkObjBudget(std::vector<uint8_t>(atLimit.begin(), atLimit.end())); }),
+              "(no error)");
+    const std::string over = facesOfTriangles(12000001);
+    EXPECT_EQ(errorOf([&] { checkObjBudget(std::vector<uint8_t>(over.begin(), over.end())); }),
+              "OBJ model exceeds 12 million triangles");
+
+    TempFolder folder;
+    writeFile(folder / "over.obj", over);
+    EXPECT_EQ(errorOf([&] { importModel(folder / "over.obj"); }),
+              "OBJ model exceeds 12 million triangles");
+}
+
 TEST(ObjImport, HoldsToThreeMillionSourcePositions) {
     TempFolder folder;
-    std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
     obj.reserve(3000001 * 8 + 16);
     for (int i = 3; i < 3000000; ++i) obj += "v 0 0 0\n";
     writeFile(folder / "limit.obj", obj + "f 1 2 3\n");
@@ -231,7 +335,8 @@ TEST(ObjImport, HoldsToThreeMillionSourcePositions) {
               "OBJ exceeds 3 million source vertices");
 }
 
-// Indices, counts and names changed at random: each file imports or is refused with a message.
+// Indices, counts and names changed at random: each file imports or is refused with one of
+// the messages a user may see.
 TEST(ObjImport, SurvivesRandomlyChangedNumbers) {
     TempFolder folder;
     writeFile(folder / "m1.mtl", std::string("newmtl m1\nKd 1 1 1\nmap_Kd t1.png\n"));
@@ -242,13 +347,9 @@ TEST(ObjImport, SurvivesRandomlyChangedNumbers) {
     for (uint32_t round = 0; round < 300; ++round) {
         const auto file = folder / ("changed" + std::to_string(round) + ".obj");
         writeFile(file, test::withChangedDigits(obj, round));
-        try {
-            importModel(file);
-            ++imported;
-        } catch (const std::runtime_error&) {
-        } catch (const std::exception& other) {
-            ADD_FAILURE() << "round " << round << ": " << other.what();
-        }
+        const auto outcome = test::tryLoad([&] { importModel(file); });
+        imported += outcome.loaded;
+        EXPECT_EQ(outcome.problem, "") << "round " << round;
     }
     EXPECT_GT(imported, 0);
 }

@@ -62,7 +62,8 @@ TEST_F(DrainTest, AssetActionsRunFirstAndAFailingOneIsShownWithoutLosingTheRest)
     EXPECT_THAT(user.problems(), IsEmpty());
     EXPECT_THAT(drains(), ElementsAre("[[[3,2,0],[3,1,7]],false]"));
     // The texture failed on its own; the collection before it went to the script's queue.
-    EXPECT_THAT(host().reports, ElementsAre("Unsupported texture. Use PNG or JPEG"));
+    EXPECT_THAT(host().reports, ElementsAre("Unsupported texture. Use PNG or JPEG: " +
+                                            (files / "broken.png").string()));
     EXPECT_TRUE(qf::pendingActions.empty());
     EXPECT_THAT(companion().callsOf("collectApply"), IsEmpty());
     EXPECT_EQ(companion().runQueuedAuthoring(), 1);

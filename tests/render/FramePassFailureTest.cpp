@@ -28,6 +28,12 @@ qf::RenderFrame litScene() {
     return f;
 }
 
+// Lets the renderer's next frame make its targets and shadow maps again.
+void forgetKeptTargets(qf::FrameRenderer& renderer) {
+    std::lock_guard lock(renderer.frameLock());
+    renderer.keptTargets().trimTo(0);
+}
+
 // Frames started on each renderer so far.
 struct FrameCounts {
     uint64_t hardware = qf::acquireRenderer(scene::hardware)->frameCounter();
@@ -77,8 +83,10 @@ TEST(FramePassFailure, FailedDirect3DCallOnHardwareIsDrawnOnceMoreOnWarp) {
     const Case cases[] = {{"Frame buffer", E_FAIL},   {"Depth view", E_FAIL},   {"Readback buffer", E_FAIL},
                           {"Shadow maps", E_FAIL},    {"Shadow depth", E_FAIL}, {"Map instances", E_FAIL},
                           {"Read frame", DXGI_ERROR_DEVICE_REMOVED},          {"Create D3D11 device", E_FAIL}};
+    const auto firstRenderer = qf::acquireRenderer(hardware);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        forgetKeptTargets(*firstRenderer);  // so that the frame makes them, until the device is lost
         qf::ScopedD3DFailure failure(c.label, hardware, c.failure);
         qf::RenderStats stats;
         EXPECT_EQ(qf::renderScene(f, hardware, &stats), onWarp);

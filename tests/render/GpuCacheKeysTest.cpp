@@ -4,6 +4,7 @@
 #include <string>
 
 #include "render/CacheTrim.h"
+#include "render/FrameRenderer.h"
 #include "render/ImageContentKey.h"
 
 namespace {
@@ -16,6 +17,35 @@ TEST(ImageContentKey, SizeAndHashOfThePixelBytes) {
     pixel.rgba = {1.0f, 0.0f, 0.5f, 1.0f};
     pixel.key = "ignored";
     EXPECT_EQ(qf::imageContentKey(pixel), "1x1:3423098796541080938");
+}
+
+// Images never change once published, so the key is worked out on first use and kept: changing
+// the pixels here afterwards shows that it is not worked out again. A copy, made to be changed,
+// starts afresh.
+TEST(ImageContentKey, WorkedOutOnceAndTheSameBeforeAndAfterTheTextureIsCached) {
+    const std::string pixelKey = "1x1:3423098796541080938";
+    qf::Image pixel;
+    pixel.width = pixel.height = 1;
+    pixel.rgba = {1.0f, 0.0f, 0.5f, 1.0f};
+    EXPECT_EQ(qf::imageContentKey(pixel), pixelKey);
+
+    qf::FrameRenderer renderer(false);
+    std::string textureKey;
+    renderer.getArtworkTexture(pixel, textureKey);
+    EXPECT_EQ(textureKey, pixelKey);
+    renderer.getArtworkTexture(pixel, textureKey);
+    EXPECT_EQ(textureKey, pixelKey);
+    EXPECT_EQ(qf::imageContentKey(pixel), pixelKey);
+
+    const qf::Image unchanged = pixel;
+    pixel.rgba[0] = 0.25f;
+    EXPECT_EQ(qf::imageContentKey(pixel), pixelKey);
+    qf::Image changed = pixel;
+    const std::string changedKey = qf::imageContentKey(changed);
+    EXPECT_NE(changedKey, pixelKey);
+    EXPECT_EQ(qf::imageContentKey(qf::Image(changed)), changedKey);
+    changed = unchanged;
+    EXPECT_EQ(qf::imageContentKey(changed), pixelKey);
 }
 
 struct Entry {

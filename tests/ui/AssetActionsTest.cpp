@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "AssetListText.h"
 #include "AssetTestSupport.h"
 #include "FakeFolderPicker.h"
 #include "GlbBuilder.h"
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using qf::utf8Text;
+using qftest::assetLine;
 using sim::DialogStep;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -30,28 +32,6 @@ constexpr wchar_t kTextureTitle[] = L"Choose a material texture";
 constexpr wchar_t kCollectTitle[] = L"Collect Quillform project into a new folder";
 constexpr wchar_t kRelinkTitle[] = L"Relink model";
 constexpr wchar_t kNotesTitle[] = L"Quillform model notes";
-
-// A field of the asset list as the script writes it: every byte but letters, digits and
-// "-._" percent-encoded.
-std::string percentEncoded(const std::string& text) {
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) != 0 && c < 128) {
-            out += static_cast<char>(c);
-        } else if (c == '-' || c == '.' || c == '_') {
-            out += static_cast<char>(c);
-        } else {
-            char escape[4];
-            std::snprintf(escape, sizeof(escape), "%%%02X", c);
-            out += escape;
-        }
-    }
-    return out;
-}
-
-std::string assetLine(const std::string& key, const fs::path& path) {
-    return "A|" + percentEncoded(key) + "|" + percentEncoded(utf8Text(path));
-}
 
 json pathList(const std::vector<fs::path>& paths) {
     json list = json::array();
@@ -140,7 +120,8 @@ TEST_F(AssetActionTest, AChosenFileThatFailsItsCheckIsNotOffered) {
     } cases[] = {
         {6, kImportTitle, files / "broken.obj", "Model has no triangles"},
         {10, kRelinkTitle, files / "broken.obj", "Model has no triangles"},
-        {7, kTextureTitle, files / "broken.png", "Unsupported texture. Use PNG or JPEG"},
+        {7, kTextureTitle, files / "broken.png",
+         "Unsupported texture. Use PNG or JPEG: " + (files / "broken.png").string()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);

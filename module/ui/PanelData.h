@@ -1,0 +1,41 @@
+#pragma once
+// What the companion script's panel data says, read from its text: LF-separated lines of
+// "|"-separated fields, "S|id|name" for a source composition, "O|id|label" for an object of
+// the selected generator, "V|key|value" for one value. Plain text work.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qf {
+
+struct PanelListEntry {
+    int id;
+    std::string text;  // UTF-8, decoded
+};
+
+struct PanelData {
+    std::vector<PanelListEntry> sources;  // in order
+    std::vector<PanelListEntry> objects;  // in order
+    std::map<int, std::string> editTexts;  // edit box id -> text as it came (UTF-8)
+    std::map<int, int> comboSelections;    // combo box id -> item index to select
+    int selectedSource = 0;
+    int selectedObject = 0;
+    std::optional<std::string> status;  // UTF-8, decoded
+};
+
+// Reads the answer of Quillform.panelData(). Lines with fewer than three fields, with an
+// unknown record letter or key, or with a number that cannot be read are skipped; a later
+// value for the same key replaces an earlier one.
+PanelData readPanelData(std::string_view answer);
+
+// The fields of one line: an empty field between two "|" is kept, a "|" at the end makes
+// no final empty field.
+std::vector<std::string_view> splitPanelFields(std::string_view line);
+
+// The signed 32-bit decimal number at the start of `text` (after blanks, with a sign), or
+// nothing when there is none or it is out of range.
+std::optional<int> leadingPanelInteger(std::string_view text);
+
+}  // namespace qf
