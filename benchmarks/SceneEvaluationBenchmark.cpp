@@ -102,7 +102,7 @@ Timing timeFrame(sim::Simulator& simulator) {
         frame.lights.push_back(spot);
 
         const int callsBefore = simulator.host().faults.hostCallCount();
-        const int64_t answeringBefore = simulator.host().answeringNanoseconds;
+        const int64_t answeringBefore = simulator.host().answering.nanoseconds();
         Clock::time_point start = Clock::now();
         qf::Hierarchy hierarchy(comp, time);
         timing.indexMs = msSince(start);
@@ -111,7 +111,7 @@ Timing timeFrame(sim::Simulator& simulator) {
         qf::appendLayerParts({suites, call, time, contexts}, hierarchy, colors, frame);
         timing.partsMs = msSince(start);
         timing.hostCalls = simulator.host().faults.hostCallCount() - callsBefore;
-        timing.answeringMs = (simulator.host().answeringNanoseconds - answeringBefore) / 1e6;
+        timing.answeringMs = (simulator.host().answering.nanoseconds() - answeringBefore) / 1e6;
         start = Clock::now();
         qf::renderScene(frame, false);
         timing.framePassMs = msSince(start);
