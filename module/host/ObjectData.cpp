@@ -20,6 +20,7 @@ constexpr char kRecordKey[] = "Quillform";
 }  // namespace
 
 std::string percentDecode(std::string_view text) {
+    if (text.find('%') == std::string_view::npos) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -52,7 +53,7 @@ void mergeObjectDataText(std::string_view text, ObjectData& record) {
         }
         text.remove_prefix(std::min(end + 1, text.size()));
     }
-    if (record["v"] != "1") throw std::runtime_error("Unsupported Kivo Drift object data version");
+    if (recordValue(record, "v") != "1") throw std::runtime_error("Unsupported Kivo Drift object data version");
 }
 
 ObjectData readObjectData(AEGP_LayerH layer) {

@@ -3,7 +3,6 @@
 // contexts to them by world matrix.
 #include <array>
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -28,7 +27,7 @@ public:
     HierarchyCandidate* match(AEGP_LayerH topLayer, AEGP_LayerH layer, const Matrix4& host);
 
     // Every layer's instances in the order they were added.
-    const std::map<AEGP_LayerH, std::vector<HierarchyCandidate>>& byLayer() const { return byLayer_; }
+    const std::unordered_map<AEGP_LayerH, std::vector<HierarchyCandidate>>& byLayer() const { return byLayer_; }
 
 private:
     struct CellKey {
@@ -56,10 +55,12 @@ private:
     void scanCell(Cell& cell, const std::vector<HierarchyCandidate>& list, AEGP_LayerH topLayer,
                   const Matrix4& host, Best& best) const;
 
-    std::map<AEGP_LayerH, std::vector<HierarchyCandidate>> byLayer_;
+    // Hashed rather than ordered: a frame adds and looks up every instance of every layer,
+    // and a walk down a tree of thousands of layers costs a cache miss per level.
+    std::unordered_map<AEGP_LayerH, std::vector<HierarchyCandidate>> byLayer_;
     std::unordered_map<CellKey, Cell, CellHash> cells_;
     // Instances whose translation is not finite: compared with every context of their layer.
-    std::map<AEGP_LayerH, std::vector<uint32_t>> unplaced_;
+    std::unordered_map<AEGP_LayerH, std::vector<uint32_t>> unplaced_;
 };
 
 // The largest absolute difference of the 16 elements; a difference that is not a number is

@@ -21,6 +21,20 @@ void writeElements(std::ostream& out, const Matrix4& matrix) {
     for (const float value : matrix.m) out << value << ",";
 }
 
+// Takes the clones a walk added back off the chain when the walk leaves the layer, so that
+// one chain serves every layer of the index without a copy per layer.
+class ChainMark {
+public:
+    explicit ChainMark(std::vector<LayerTimeRecord>& chain) : chain_(chain), size_(chain.size()) {}
+    ~ChainMark() { chain_.erase(chain_.begin() + static_cast<std::ptrdiff_t>(size_), chain_.end()); }
+    ChainMark(const ChainMark&) = delete;
+    ChainMark& operator=(const ChainMark&) = delete;
+
+private:
+    std::vector<LayerTimeRecord>& chain_;
+    size_t size_;
+};
+
 }  // namespace
 
 Hierarchy::Hierarchy(AEGP_CompH comp, const A_Time& time)
@@ -28,10 +42,10 @@ Hierarchy::Hierarchy(AEGP_CompH comp, const A_Time& time)
     collectGenerators(comp, time);
     A_long count = 0;
     throwIfAeError(layers_->AEGP_GetCompNumLayers(comp, &count));
+    std::vector<LayerTimeRecord> chain;
     for (A_long index = count - 1; index >= 0; --index) {
         AEGP_LayerH layer = nullptr;
         throwIfAeError(layers_->AEGP_GetCompLayerByIndex(comp, index, &layer));
-        std::vector<LayerTimeRecord> chain;
         walkLayer(layer, layer, time, Matrix4::identity(), 1, chain, 0);
     }
 }
@@ -86,6 +100,7 @@ void Hierarchy::walkLayer(AEGP_LayerH layer, AEGP_LayerH topLayer, const A_Time&
     throwIfAeError(layers_->AEGP_GetLayerToWorldXform(layer, &time, &toWorld));
     const Matrix4 world = matrixFromHost(toWorld) * parentWorld;
     const ObjectData& record = objectData(layer);
+    const ChainMark enclosing(chain);
     if (recordValue(record, "role") == "clone") chain.push_back({layer, time});
     candidates_.add({topLayer, layer, world, drawable, 0, chain});
 
@@ -116,8 +131,7 @@ void Hierarchy::walkLayer(AEGP_LayerH layer, AEGP_LayerH topLayer, const A_Time&
         AEGP_LayerH child = nullptr;
         throwIfAeError(layers_->AEGP_GetCompLayerByIndex(nested, index, &child));
         const uint8_t childDrawable = drawable && (chosen == nullptr || child == chosen) ? 1 : 0;
-        std::vector<LayerTimeRecord> childChain = chain;
-        walkLayer(child, topLayer, inner, world, childDrawable, childChain, depth + 1);
+        walkLayer(child, topLayer, inner, world, childDrawable, chain, depth + 1);
     }
 }
 

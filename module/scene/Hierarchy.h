@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
 
 private:
     void collectGenerators(AEGP_CompH comp, const A_Time& time);
+    // `chain` holds the clones enclosing the layer; the walk adds to it while it is inside
+    // the layer and leaves it as it was given.
     void walkLayer(AEGP_LayerH layer, AEGP_LayerH topLayer, const A_Time& time, const Matrix4& parentWorld,
                    uint8_t drawable, std::vector<LayerTimeRecord>& chain, int depth);
     A_Time innerTime(AEGP_LayerH layer, const A_Time& time) const;
@@ -66,7 +69,8 @@ private:
     SuiteHolder<AEGP_CompSuite26> comps_;
     SuiteHolder<AEGP_StreamSuite11> streams_;
 
-    std::map<AEGP_LayerH, ObjectData> objectDataCache_;
+    // Looked up several times for every layer of a frame; hashed, as the candidates are.
+    std::unordered_map<AEGP_LayerH, ObjectData> objectDataCache_;
     std::map<std::pair<AEGP_ItemH, std::string>, AEGP_LayerH> variantCache_;
     std::map<std::pair<AEGP_LayerH, int64_t>, ControlMap> seedControlsCache_;
     std::map<std::pair<AEGP_ItemH, std::string>, std::vector<AEGP_LayerH>> sourceListCache_;
