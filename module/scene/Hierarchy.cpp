@@ -149,16 +149,12 @@ std::string Hierarchy::describeMismatch(AEGP_LayerH topLayer, AEGP_LayerH layer,
     std::ostringstream out;
     out << " top=" << layerIdOf(topLayer) << " leaf=" << layerIdOf(layer) << " actual=";
     writeElements(out, world);
-    const auto& byLayer = candidates_.byLayer();
-    const auto found = byLayer.find(layer);
-    if (found == byLayer.end()) {
-        out << " no leaf paths";
-        return out.str();
-    }
-    for (const HierarchyCandidate& candidate : found->second) {
-        out << " candidate top=" << layerIdOf(candidate.topLayer) << " used=" << static_cast<int>(candidate.used)
+    const std::vector<const HierarchyCandidate*> instances = candidates_.instancesOf(layer);
+    if (instances.empty()) out << " no leaf paths";
+    for (const HierarchyCandidate* candidate : instances) {
+        out << " candidate top=" << layerIdOf(candidate->topLayer) << " used=" << static_cast<int>(candidate->used)
             << " world=";
-        writeElements(out, candidate.world);
+        writeElements(out, candidate->world);
     }
     return out.str();
 }
