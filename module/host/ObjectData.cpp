@@ -56,7 +56,7 @@ void mergeObjectDataText(std::string_view text, ObjectData& record) {
     if (recordValue(record, "v") != "1") throw std::runtime_error("Unsupported Kivo Drift object data version");
 }
 
-ObjectData readObjectData(AEGP_LayerH layer) {
+ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory) {
     SuiteHolder<AEGP_StreamSuite11> streams(basicSuite);
     SuiteHolder<AEGP_KeyframeSuite5> keyframes(basicSuite);
     SuiteHolder<AEGP_MarkerSuite3> markers(basicSuite);
@@ -68,7 +68,7 @@ ObjectData readObjectData(AEGP_LayerH layer) {
     A_long markerCount = 0;
     throwIfAeError(keyframes->AEGP_GetStreamNumKFs(markerStream.get(), &markerCount));
 
-    ObjectData record;
+    ObjectData record(memory);
     for (A_long index = 0; index < markerCount && record.empty(); ++index) {
         ScopedStreamValue marker(streams.get());
         marker.make([&](AEGP_StreamValue2* value) {
@@ -80,7 +80,7 @@ ObjectData readObjectData(AEGP_LayerH layer) {
             AEGP_MemHandle key = nullptr;
             AEGP_MemHandle value = nullptr;
             throwIfAeError(markers->AEGP_GetIndCuePointParam(marker.value().markerP, param, &key, &value));
-            const auto [keyText, valueText] = utf16MemHandlesToUtf8(key, value);
+            const auto [keyText, valueText] = utf16MemHandlesToUtf8(key, value, memory);
             if (keyText == kRecordKey) mergeObjectDataText(valueText, record);
         }
     }

@@ -3,6 +3,7 @@
 // of the layer's markers: key=value items joined by semicolons, with %XX escapes, version
 // "1" under key "v".
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -10,12 +11,15 @@
 
 namespace qf {
 
-using ObjectData = std::map<std::string, std::string>;
+// A std::map whose nodes come from a memory resource: a frame that reads the records of
+// thousands of layers keeps them in memory of its own instead of an allocation each. A copy
+// takes the default resource, so only a move can carry the frame's memory along.
+using ObjectData = std::pmr::map<std::string, std::string>;
 
 // The record of the first marker (in marker order) that carries one; empty when none does.
-// Any thread. Throws AEError for a failing host call and std::runtime_error for a record of
-// another version.
-ObjectData readObjectData(AEGP_LayerH layer);
+// Its nodes and the texts read on the way come from `memory`. Any thread. Throws AEError for
+// a failing host call and std::runtime_error for a record of another version.
+ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
 // The value of a key, or the empty string when the record has none.
 const std::string& recordValue(const ObjectData& record, const char* key);

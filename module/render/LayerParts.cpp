@@ -235,7 +235,9 @@ void LayerContextStep::appendObject(AEGP_LayerH layer, const LayerFacts& facts, 
                                     const HierarchyCandidate* candidate) {
     const ObjectLayer object{hierarchy_.objectData(layer), objectControls(layer), static_cast<double>(facts.width),
                              static_cast<double>(facts.height), opacity, world};
-    for (ModelPart& part : objectLayerParts(object)) append(std::move(part), candidate);
+    const size_t first = frame_.objects.size();
+    appendObjectLayerParts(object, frame_.objects);
+    for (size_t i = first; i < frame_.objects.size(); ++i) applyCloneChain(colors_, frame_.objects[i], candidate);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ struct CandidateSet::TranslationIndex {
     std::vector<uint32_t> unplaced;
 };
 
-CandidateSet::CandidateSet() = default;
+CandidateSet::CandidateSet(std::pmr::memory_resource* memory) : layers_(memory) {}
 CandidateSet::~CandidateSet() = default;
 
 float worldDistance(const Matrix4& world, const Matrix4& host) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -21,7 +22,8 @@ constexpr uint32_t instancesComparedInTurn = 16;
 
 class CandidateSet {
 public:
-    CandidateSet();
+    // The layers' table takes its memory from `memory`, which must outlive the set.
+    explicit CandidateSet(std::pmr::memory_resource* memory = std::pmr::get_default_resource());
     ~CandidateSet();
     CandidateSet(const CandidateSet&) = delete;
     CandidateSet& operator=(const CandidateSet&) = delete;
@@ -65,7 +67,7 @@ private:
     // them without an allocation each.
     std::vector<HierarchyCandidate> candidates_;
     std::vector<uint32_t> nextOfLayer_;
-    std::unordered_map<AEGP_LayerH, LayerInstances> layers_;
+    std::pmr::unordered_map<AEGP_LayerH, LayerInstances> layers_;
 };
 
 // The largest absolute difference of the 16 elements; a difference that is not a number is

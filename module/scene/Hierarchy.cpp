@@ -52,7 +52,7 @@ Hierarchy::Hierarchy(AEGP_CompH comp, const A_Time& time)
 
 const ObjectData& Hierarchy::objectData(AEGP_LayerH layer) {
     auto found = objectDataCache_.find(layer);
-    if (found == objectDataCache_.end()) found = objectDataCache_.emplace(layer, readObjectData(layer)).first;
+    if (found == objectDataCache_.end()) found = objectDataCache_.emplace(layer, readObjectData(layer, &memory_)).first;
     return found->second;
 }
 
@@ -102,7 +102,7 @@ void Hierarchy::walkLayer(AEGP_LayerH layer, AEGP_LayerH topLayer, const A_Time&
     const ObjectData& record = objectData(layer);
     const ChainMark enclosing(chain);
     if (recordValue(record, "role") == "clone") chain.push_back({layer, time});
-    candidates_.add({topLayer, layer, world, drawable, 0, chain});
+    candidates_.add({topLayer, layer, world, drawable, 0, {chain.begin(), chain.end(), &memory_}});
 
     AEGP_ItemH item = nullptr;
     throwIfAeError(layers_->AEGP_GetLayerSourceItem(layer, &item));

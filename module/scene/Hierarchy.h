@@ -6,6 +6,7 @@
 // render call and dropped with it.
 #include <array>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -64,18 +65,22 @@ private:
     AEGP_LayerH findRegistry(AEGP_CompH carrier, const std::string& id);
     AEGP_LayerIDVal layerIdOf(AEGP_LayerH layer) const;
 
+    // The records, chains and layer tables of the frame's thousands of layers, freed with
+    // the index: one allocation for many instead of one each.
+    std::pmr::monotonic_buffer_resource memory_;
+
     SuiteHolder<AEGP_LayerSuite15> layers_;
     SuiteHolder<AEGP_ItemSuite14> items_;
     SuiteHolder<AEGP_CompSuite26> comps_;
     SuiteHolder<AEGP_StreamSuite11> streams_;
 
     // Looked up several times for every layer of a frame; hashed, as the candidates are.
-    std::unordered_map<AEGP_LayerH, ObjectData> objectDataCache_;
+    std::pmr::unordered_map<AEGP_LayerH, ObjectData> objectDataCache_{&memory_};
     std::map<std::pair<AEGP_ItemH, std::string>, AEGP_LayerH> variantCache_;
     std::map<std::pair<AEGP_LayerH, int64_t>, ControlMap> seedControlsCache_;
     std::map<std::pair<AEGP_ItemH, std::string>, std::vector<AEGP_LayerH>> sourceListCache_;
     std::map<std::pair<AEGP_CompH, int64_t>, bool> visitedComps_;
-    CandidateSet candidates_;
+    CandidateSet candidates_{&memory_};
     std::vector<LayerTimeRecord> generators_;
 };
 
