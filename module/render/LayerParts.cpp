@@ -1,11 +1,12 @@
 #include "render/LayerParts.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -28,8 +29,13 @@ namespace {
 constexpr A_long loggedContexts = 16;
 constexpr A_long progressEvery = 32;
 
-const std::set<std::string, std::less<>> undrawnRoles{"field", "helper", "effector", "registry", "generator",
-                                                      "dependency"};
+// Compared in turn rather than looked up in a tree: tested for every context of a frame.
+constexpr std::array<std::string_view, 6> undrawnRoles{"field", "helper", "effector", "registry", "generator",
+                                                       "dependency"};
+
+bool isUndrawn(std::string_view role) {
+    return std::find(undrawnRoles.begin(), undrawnRoles.end(), role) != undrawnRoles.end();
+}
 
 // A texture the host rendered for a layer context, given back to it on every way out.
 class ScopedTexture {
@@ -129,7 +135,7 @@ void LayerContextStep::run(A_long n) {
     if (!active) return;
     const ObjectData& record = hierarchy_.objectData(layer);
     const std::string& role = recordValue(record, "role");
-    if (undrawnRoles.count(role) != 0) return;
+    if (isUndrawn(role)) return;
 
     A_Matrix4 hostWorld{};
     throwIfAeError(canvas_.AEGP_GetRenderLayerToWorldXform(call, context_, &time, &hostWorld));

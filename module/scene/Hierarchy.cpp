@@ -69,9 +69,7 @@ void Hierarchy::collectGenerators(AEGP_CompH comp, const A_Time& time) {
     }
 }
 
-A_Time Hierarchy::innerTime(AEGP_LayerH layer, const A_Time& time) const {
-    AEGP_LayerFlags flags = 0;
-    throwIfAeError(layers_->AEGP_GetLayerFlags(layer, &flags));
+A_Time Hierarchy::innerTime(AEGP_LayerH layer, AEGP_LayerFlags flags, const A_Time& time) const {
     A_Time inner{0, 1};
     throwIfAeError(layers_->AEGP_ConvertCompToLayerTime(layer, &time, &inner));
     if (flags & AEGP_LayerFlag_TIME_REMAPPING) {
@@ -111,7 +109,7 @@ void Hierarchy::walkLayer(AEGP_LayerH layer, AEGP_LayerH topLayer, const A_Time&
     throwIfAeError(items_->AEGP_GetItemType(item, &itemType));
     if (itemType != AEGP_ItemType_COMP || !(flags & AEGP_LayerFlag_COLLAPSE)) return;
 
-    const A_Time inner = innerTime(layer, time);
+    const A_Time inner = innerTime(layer, flags, time);
     AEGP_LayerH chosen = nullptr;
     const std::string& variant = recordValue(record, "variant");
     if (!variant.empty()) {

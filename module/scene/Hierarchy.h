@@ -58,7 +58,8 @@ private:
     // the layer and leaves it as it was given.
     void walkLayer(AEGP_LayerH layer, AEGP_LayerH topLayer, const A_Time& time, const Matrix4& parentWorld,
                    uint8_t drawable, std::vector<LayerTimeRecord>& chain, int depth);
-    A_Time innerTime(AEGP_LayerH layer, const A_Time& time) const;
+    // The time inside a collapsed layer's composition; `flags` are the layer's.
+    A_Time innerTime(AEGP_LayerH layer, AEGP_LayerFlags flags, const A_Time& time) const;
     const std::vector<AEGP_LayerH>& sourceList(AEGP_ItemH carrier, const std::string& sourceId,
                                                const A_Time& innerTime);
     const ControlMap& seedControls(AEGP_LayerH generator, const A_Time& compTime);
