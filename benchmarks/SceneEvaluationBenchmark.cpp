@@ -60,13 +60,30 @@ sim::Project cloneScene(int clones, bool insidePrecomposition) {
 
 struct Timing {
     int hostCalls = 0;        // made while evaluating
-    double answeringMs = 0;   // the simulated host's time answering them
+    double answeringMs = 0;   // the simulated host's time answering them, uncounted part included
+    double uncountedNs = 0;   // of that, per call, outside the host's own timing
     double indexMs = 0;
     double partsMs = 0;
     double framePassMs = 0;
     size_t parts = 0;
     int contexts = 0;
 };
+
+// Each host call costs a little outside the span the simulated host times (the ends of the
+// counter reads, the addition): measured on a cheap call made in a loop, it is taken off
+// with the host's time rather than charged to the module.
+double uncountedNsPerAnswer(sim::Simulator& simulator, const qf::RenderCallSuites& suites, AEGP_CompH comp) {
+    constexpr int calls = 20000;
+    A_long count = 0;
+    const sim::AnsweringTime& answering = simulator.host().answering;
+    const int64_t before = answering.nanoseconds();
+    const uint64_t answersBefore = answering.answers();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < calls; ++i) suites.layers->AEGP_GetCompNumLayers(comp, &count);
+    const double elapsed = msSince(start) * 1e6;
+    return (elapsed - static_cast<double>(answering.nanoseconds() - before)) /
+           static_cast<double>(answering.answers() - answersBefore);
+}
 
 // One render call of the simulated host, in which the module's code evaluates the scene
 // and draws it, each step timed.
@@ -101,7 +118,9 @@ Timing timeFrame(sim::Simulator& simulator) {
         spot.castsShadows = 1;
         frame.lights.push_back(spot);
 
+        const double uncountedNs = timing.uncountedNs = uncountedNsPerAnswer(simulator, suites, comp);
         const int callsBefore = simulator.host().faults.hostCallCount();
+        const uint64_t answersBefore = simulator.host().answering.answers();
         const int64_t answeringBefore = simulator.host().answering.nanoseconds();
         Clock::time_point start = Clock::now();
         qf::Hierarchy hierarchy(comp, time);
@@ -111,7 +130,9 @@ Timing timeFrame(sim::Simulator& simulator) {
         qf::appendLayerParts({suites, call, time, contexts}, hierarchy, colors, frame);
         timing.partsMs = msSince(start);
         timing.hostCalls = simulator.host().faults.hostCallCount() - callsBefore;
-        timing.answeringMs = (simulator.host().answering.nanoseconds() - answeringBefore) / 1e6;
+        const auto answers = static_cast<double>(simulator.host().answering.answers() - answersBefore);
+        timing.answeringMs =
+            (static_cast<double>(simulator.host().answering.nanoseconds() - answeringBefore) + answers * uncountedNs) / 1e6;
         start = Clock::now();
         qf::renderScene(frame, false);
         timing.framePassMs = msSince(start);
@@ -171,6 +192,7 @@ int main() {
                     "index ms", "parts ms", "answering ms", "module's ms", "frame pass ms", "module's/frame",
                     "(at most)");
         double perClone[2] = {0, 0};
+        double uncountedNs = 0;
         int row = 0;
         for (const int clones : {1000, 10000}) {
             simulator.setProject(cloneScene(clones, nested));
@@ -178,6 +200,7 @@ int main() {
             // The module's own share: what the evaluation took less the simulated host's time
             // answering its calls (a host that keeps no journal answers far faster).
             const double modules = t.indexMs + t.partsMs - t.answeringMs;
+            uncountedNs = t.uncountedNs;
             perClone[row++] = modules / clones;
             std::printf("%8d %9d %10d %10.2f %10.2f %12.2f %12.2f %14.2f %16.3f %10.2f\n", clones, t.contexts,
                         t.hostCalls, t.indexMs, t.partsMs, t.answeringMs, modules, t.framePassMs,
@@ -186,6 +209,7 @@ int main() {
         std::printf("module's evaluation per clone at 10,000 over at 1,000: %.2f (at most %.2f)\n",
                     perClone[1] / perClone[0],
                     perCloneGrowthCeiling);
+        std::printf("answering includes %.1f ns per call spent outside the simulated host's own timing\n", uncountedNs);
     }
     const double small = matchAllMs(1000), large = matchAllMs(10000);
     std::printf("\nmatching every instance of one layer under one top-level layer: %.2f ms for 1,000, %.2f ms for 10,000\n"

@@ -32,7 +32,10 @@ AnsweringSpan::AnsweringSpan() : start_(AnsweringTime::ticks()), outermost_(open
 
 AnsweringSpan::~AnsweringSpan() {
     --openSpans;
-    if (outermost_) currentHost().answering.add(AnsweringTime::ticks() - start_);
+    if (!outermost_) return;
+    // Found before the end is read: only the addition itself falls outside the span.
+    AnsweringTime& answering = currentHost().answering;
+    answering.add(AnsweringTime::ticks() - start_);
 }
 
 }  // namespace sim

@@ -15,13 +15,19 @@ public:
     AnsweringTime();
 
     static uint64_t ticks();
-    void add(uint64_t ticks) { ticks_ += ticks; }
+    void add(uint64_t ticks) {
+        ticks_ += ticks;
+        ++answers_;
+    }
     // The whole time so far, converted at the counter's rate measured against the steady
     // clock since the host was made.
     int64_t nanoseconds() const;
+    // The calls timed so far (suite releases among them).
+    uint64_t answers() const { return answers_; }
 
 private:
     std::atomic<uint64_t> ticks_{0};
+    std::atomic<uint64_t> answers_{0};
     std::chrono::steady_clock::time_point madeAt_;
     uint64_t madeAtTicks_;
 };
