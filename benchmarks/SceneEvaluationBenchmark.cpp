@@ -107,7 +107,7 @@ Timing timeFrame(sim::Simulator& simulator) {
         qf::Hierarchy hierarchy(comp, time);
         timing.indexMs = msSince(start);
         start = Clock::now();
-        qf::CloneColorEvaluator colors;
+        qf::CloneColorEvaluator colors(hierarchy);
         qf::appendLayerParts({suites, call, time, contexts}, hierarchy, colors, frame);
         timing.partsMs = msSince(start);
         timing.hostCalls = simulator.host().faults.hostCallCount() - callsBefore;
