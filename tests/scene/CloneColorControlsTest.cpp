@@ -80,7 +80,7 @@ TEST(CloneColorControls, EachSettingComesFromItsControl) {
     const ControlMap modifier{
         {"QF Enabled", number(0.5f)},   {"QF Effector Type", number(3)},   {"QF Strength", number(40)},
         {"QF Seed", number(7.5f)},      {"QF Step Offset", number(2)},     {"QF Color", {{0.25f, 0.5f, 0.75f, 1}}},
-        {"QF Color Strength", number(60)}, {"QF Fields", number(2)}};
+        {"QF Color Strength", number(60)}, {"QF Fields", number(5)}};
     const qf::ModifierSettings m = qf::modifierSettingsFrom(modifier);
     EXPECT_TRUE(m.enabled) << "\"QF Enabled\" 0.5 is on";
     EXPECT_EQ(m.kind, ModifierKind::sequence);
@@ -89,13 +89,13 @@ TEST(CloneColorControls, EachSettingComesFromItsControl) {
     EXPECT_EQ(m.stepOffset, 2);
     EXPECT_EQ(m.color, (std::array<float, 3>{0.25f, 0.5f, 0.75f}));
     EXPECT_EQ(m.colorStrength, 60);
-    EXPECT_EQ(m.zoneCount, 2);
+    EXPECT_EQ(m.zoneCount, 5);
 
     const ControlMap zone{
         {"QF Enabled", number(0.4f)}, {"QF Field Type", number(2)}, {"QF Size", triple(100, 200, 300)},
         {"QF Rotation", number(90)},  {"QF Sweep", number(270)},    {"QF Falloff", number(50)},
         {"QF Smooth", number(0)},     {"QF Invert", number(1)},     {"QF Strength", number(80)},
-        {"QF Blend", number(2)}};
+        {"QF Blend", number(3)}};
     const qf::ZoneSettings z = qf::zoneSettingsFrom(zone);
     EXPECT_FALSE(z.enabled) << "\"QF Enabled\" 0.4 is off";
     EXPECT_EQ(z.shape, ZoneShape::radialSweep);
@@ -106,7 +106,7 @@ TEST(CloneColorControls, EachSettingComesFromItsControl) {
     EXPECT_FALSE(z.smooth);
     EXPECT_TRUE(z.invert);
     EXPECT_EQ(z.strength, 80);
-    EXPECT_EQ(z.blend, ZoneBlend::multiply);
+    EXPECT_EQ(z.blend, ZoneBlend::maximum);
 }
 
 TEST(CloneColorControls, ValuesThatAreNotNumbersReadAsZeroAndCountsSaturate) {
