@@ -234,6 +234,58 @@ TEST_F(CloneTintTest, EachCloneIsWorkedOutOncePerFrameHoweverManyInstancesItEncl
     }
 }
 
+TEST_F(CloneTintTest, ClonesWithoutAGeneratorOrAModifierToApplyKeepTheirColour) {
+    start(/*qaMode=*/true);
+    sim::SceneBuilder scene;
+    cardCarrier(scene, card);
+    sim::CompBuilder main = scene.comp("Main", 200, 100);
+    sim::LayerBuilder red = tintModifier(main, "Red", {1, 0, 0}, 100);
+    sim::LayerBuilder disabled = tintModifier(main, "Disabled", {0, 1, 0}, 100);
+    disabled.control("QF Enabled", {{0.4}});
+    // A generator whose first modifier was deleted and whose second is disabled.
+    sim::LayerBuilder generator = sim::script::generator(main, "Generator");
+    at(generator, 50, 50);
+    sim::script::useModifiers(generator, {999, disabled.id()});
+    sim::script::clone(main, generator, "Carrier", 0, "card").position({{0, 0, 0, 0}});
+    // A parent that is not a generator, though it names a modifier.
+    sim::LayerBuilder plain = main.layer("Plain").threeD();
+    at(plain, 100, 50);
+    sim::script::useModifiers(plain, {red.id()});
+    sim::script::clone(main, plain, "Carrier", 0, "card").position({{0, 0, 0, 0}});
+    // No parent at all.
+    main.layer("Orphan").source("Carrier").threeD().collapse().position({{150, 50, 0, 0}}).record(
+        {{"v", "1"}, {"role", "clone"}, {"slot", "0"}, {"variant", "card"}});
+    open(scene);
+
+    const sim::RenderOutcome outcome = renderFrame("Main");
+    ASSERT_EQ(outcome.result, A_Err_NONE);
+    expectPixel(outcome, 50, 50, card, "a deleted and a disabled modifier");
+    expectPixel(outcome, 100, 50, card, "a parent that is not a generator");
+    expectPixel(outcome, 150, 50, card, "no parent");
+}
+
+TEST_F(CloneTintTest, ControlsAreReadAtEachLayersOwnTime) {
+    start(/*qaMode=*/true);
+    sim::SceneBuilder scene;
+    cardCarrier(scene, {1, 1, 1});
+    sim::CompBuilder main = scene.comp("Main", 100, 100);
+    sim::LayerBuilder generator = sim::script::generator(main, "Generator");
+    at(generator, 50, 50);
+    sim::script::clone(main, generator, "Carrier", 0, "card").position({{0, 0, 0, 0}});
+    // A modifier that starts at 1 s, its colour strength keyed from 0 at 0 s to 100 at 2 s
+    // of the composition: 50 at 1 s, its own time 0.
+    sim::Property keyed;
+    keyed.keys = {{0, {0, 0, 0, 0}}, {2, {100, 0, 0, 0}}};
+    sim::LayerBuilder red = sim::script::modifier(main, "Red");
+    red.start(1).colorControl("QF Color", {{1, 0, 0, 1}}).control("QF Color Strength", keyed);
+    sim::script::useModifiers(generator, {red.id()});
+    open(scene);
+
+    const sim::RenderOutcome outcome = renderFrame("Main", {1, 1});
+    ASSERT_EQ(outcome.result, A_Err_NONE);
+    expectPixel(outcome, 50, 50, {1, 0.5, 0.5}, "half way to red");
+}
+
 TEST_F(CloneTintTest, EveryFailingHostCallOfATintedFrameFailsItOrChangesNothingAndLeaksNothing) {
     start(/*qaMode=*/true);
     sim::SceneBuilder scene;
