@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "FrameRenderFixture.h"
+#include "simulator/project/SceneFile.h"
 
 namespace {
 
@@ -284,6 +285,55 @@ TEST_F(CloneTintTest, ControlsAreReadAtEachLayersOwnTime) {
     const sim::RenderOutcome outcome = renderFrame("Main", {1, 1});
     ASSERT_EQ(outcome.result, A_Err_NONE);
     expectPixel(outcome, 50, 50, {1, 0.5, 0.5}, "half way to red");
+}
+
+// Three clones on a half circle of radius 100 about (200, 150), from 180 to 360 degrees, at
+// (100, 150), (200, 50) and (300, 150); one modifier toward blue through a radial sweep about
+// the generator, multiplied by a box 400 wide about (200, 120). A scene file as the companion
+// script's layers would be written in one.
+constexpr char halfCircleScene[] = R"({"items": [
+  {"solid": "White", "width": 20, "height": 20, "color": [1, 1, 1, 1]},
+  {"comp": "Carrier", "width": 20, "height": 20, "layers": [
+    {"name": "Card", "source": "White", "threeD": true,
+     "markers": [{"time": 0, "record": {"v": "1", "sourceId": "card"}}]}]},
+  {"comp": "Main", "width": 400, "height": 200, "layers": [
+    {"name": "Generator", "threeD": true, "anchor": [0, 0, 0], "position": [200, 150, 0],
+     "markers": [{"time": 0, "record": {"v": "1", "role": "generator"}}],
+     "effects": [{"name": "QF Count", "value": 3}, {"name": "QF Capacity", "value": 3},
+                 {"name": "QF Layout", "value": 2}, {"name": "QF Radius", "value": 100},
+                 {"name": "QF Angle", "value": 180}, {"name": "QF Start Angle", "value": 180},
+                 {"name": "QF Effectors", "value": 1}, {"name": "QF Effector 1", "layer": "Blue"}]},
+    {"name": "Blue", "null": true, "threeD": true,
+     "markers": [{"time": 0, "record": {"v": "1", "role": "effector"}}],
+     "effects": [{"name": "QF Color", "color": [0, 0, 1, 1]}, {"name": "QF Color Strength", "value": 100},
+                 {"name": "QF Fields", "value": 2},
+                 {"name": "QF Field 1", "layer": "Sweep"}, {"name": "QF Field 2", "layer": "Box"}]},
+    {"name": "Sweep", "null": true, "threeD": true, "anchor": [0, 0, 0], "position": [200, 150, 0],
+     "markers": [{"time": 0, "record": {"v": "1", "role": "field"}}],
+     "effects": [{"name": "QF Field Type", "value": 2}, {"name": "QF Smooth", "value": 0}]},
+    {"name": "Box", "null": true, "threeD": true, "anchor": [0, 0, 0], "position": [200, 120, 0],
+     "markers": [{"time": 0, "record": {"v": "1", "role": "field"}}],
+     "effects": [{"name": "QF Field Type", "value": 3}, {"name": "QF Size", "point3d": [400, 400, 400]},
+                 {"name": "QF Smooth", "value": 0}, {"name": "QF Blend", "value": 2}]},
+    {"name": "Clone 1", "source": "Carrier", "threeD": true, "collapse": true, "parent": "Generator",
+     "position": [-100, 0, 0], "markers": [{"time": 0, "record": {"v": "1", "role": "clone", "slot": "0", "variant": "card"}}]},
+    {"name": "Clone 2", "source": "Carrier", "threeD": true, "collapse": true, "parent": "Generator",
+     "position": [0, -100, 0], "markers": [{"time": 0, "record": {"v": "1", "role": "clone", "slot": "1", "variant": "card"}}]},
+    {"name": "Clone 3", "source": "Carrier", "threeD": true, "collapse": true, "parent": "Generator",
+     "position": [100, 0, 0], "markers": [{"time": 0, "record": {"v": "1", "role": "clone", "slot": "2", "variant": "card"}}]}
+  ]}
+]})";
+
+TEST_F(CloneTintTest, AHalfCircleOfClonesThroughASweepTimesABoxFromASceneFile) {
+    start(/*qaMode=*/true);
+    simulator.setProject(sim::readSceneText(halfCircleScene), footage.path());
+    const sim::RenderOutcome outcome = renderFrame("Main");
+    ASSERT_EQ(outcome.result, A_Err_NONE);
+    // The sweep at 180, 270 and 0 degrees of 360: 0.5, 0.75, 0. The box, 1 - 2 max(|dx|, |dy|) / 400:
+    // 0.5, 0.65, 0.5. Multiplied: 0.25, 0.4875, 0.
+    expectPixel(outcome, 100, 150, {0.75, 0.75, 1}, "at 180 degrees");
+    expectPixel(outcome, 200, 50, {0.5125, 0.5125, 1}, "at 270 degrees");
+    expectPixel(outcome, 300, 150, {1, 1, 1}, "at 360 degrees");
 }
 
 TEST_F(CloneTintTest, EveryFailingHostCallOfATintedFrameFailsItOrChangesNothingAndLeaksNothing) {
