@@ -48,7 +48,7 @@ Census census(const sim::Image& image) {
         if (p.green > 0.5f && p.red < 0.3f && p.blue < 0.6f) ++c.green;
         if (p.red > 0.7f && p.green > 0.45f && p.blue < 0.3f) ++c.gold;
         if (p.blue > 0.6f && p.red < 0.25f && p.green < 0.6f) ++c.blue;
-        if (p.green > 0.6f && p.blue > 0.6f && p.red < 0.35f) ++c.cyan;
+        if (p.blue > p.green && p.green > 0.6f && p.red < 0.35f) ++c.cyan;
     }
     return c;
 }
