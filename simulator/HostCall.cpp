@@ -14,7 +14,7 @@ thread_local const char* runningFunction = "";
 const char* currentHostFunction() { return runningFunction; }
 
 HostCall::HostCall(const char* function, HostThread thread, std::string detail)
-    : function_(function), outer_(runningFunction) {
+    : start_(std::chrono::steady_clock::now()), function_(function), outer_(runningFunction) {
     runningFunction = function;
     HostState& host = currentHost();
     const bool onUiThread = host.isUserInterfaceThread();
@@ -26,7 +26,14 @@ HostCall::HostCall(const char* function, HostThread thread, std::string detail)
     failure_ = host.faults.onCall(function);
 }
 
-HostCall::~HostCall() { runningFunction = outer_; }
+HostCall::~HostCall() {
+    runningFunction = outer_;
+    if (*outer_ == '\0') {
+        currentHost().answeringNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                  std::chrono::steady_clock::now() - start_)
+                                                  .count();
+    }
+}
 
 A_Err HostCall::finish(A_Err result) {
     currentHost().calls.finish(sequence_, result);

@@ -8,6 +8,7 @@
 // A function that answers a planned failure itself (with an error text, say) takes the
 // failure as its first parameter and is named with `answering`; the table's function has
 // the rest.
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -42,6 +43,7 @@ public:
     A_Err fail(std::exception_ptr error);
 
 private:
+    std::chrono::steady_clock::time_point start_;
     const char* function_;
     const char* outer_;
     uint64_t sequence_;

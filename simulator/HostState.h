@@ -3,6 +3,7 @@
 // open project (plain data of its own, read-only while frames render), its settings, and
 // what the module did. The suite implementations (one file each under suites/) answer the
 // module's calls from it; tests and the command-line program set it up and read it back.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -91,6 +92,10 @@ public:
     HandleTable handles;
     ScriptEngine scripts;
     EffectHost effects{*this};
+
+    // Time spent answering the module's calls (the outermost ones), for benchmarks that set
+    // the module's own work apart from the simulated host's.
+    std::atomic<int64_t> answeringNanoseconds{0};
 
     // The thread that made the host is its user-interface thread.
     bool isUserInterfaceThread() const;

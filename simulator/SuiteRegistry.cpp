@@ -1,6 +1,7 @@
 #include "simulator/SuiteRegistry.h"
 
 #include <array>
+#include <chrono>
 #include <stdexcept>
 
 #include "simulator/HostCall.h"
@@ -29,12 +30,15 @@ SPErr acquireThrough(const char* name, int32_t version, const void** table) {
 
 template <int Slot>
 SPErr releaseThrough(const char* name, int32_t version) {
+    const auto start = std::chrono::steady_clock::now();
     HostState& host = currentHost();
     const uint64_t sequence =
         host.calls.begin("ReleaseSuite", describe(name ? name : "", version),
                          host.isUserInterfaceThread());
     const SPErr result = host.suites.release(Slot, name, version);
     host.calls.finish(sequence, result);
+    host.answeringNanoseconds +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     return result;
 }
 

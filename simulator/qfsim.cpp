@@ -12,6 +12,10 @@
 //   qfsim scene FILE [COMP [SECONDS]]
 //                             read a scene file and print the layer contexts the host hands
 //                             the renderer for the composition at that time.
+//   qfsim render SCENE PNG [COMP [SECONDS]]
+//                             have the module render one frame of the scene's composition and
+//                             write it to PNG; non-zero, with what the user would be shown,
+//                             when the frame fails.
 //   qfsim panel [PNG] [--docked]
 //                             register the workspace panel, open it from the Window menu
 //                             (floating, or docked in the main window), print what it shows
@@ -31,6 +35,7 @@
 #include "CheckAssetCommand.h"
 #include "PanelWindowCommand.h"
 #include "ProgressWindowCommand.h"
+#include "RenderCommand.h"
 #include "SceneCommand.h"
 #include "StripsCommand.h"
 #include "simulator/Simulator.h"
@@ -96,11 +101,12 @@ int main() {
         if (command == L"check-asset") return qf::checkAssetCommand(arguments, std::cout);
         if (command == L"progress-window") return sim::progressWindowCommand(arguments, std::cout);
         if (command == L"scene") return sim::sceneCommand(arguments, std::cout);
+        if (command == L"render") return sim::renderCommand(arguments, std::cout);
         if (command == L"panel") return sim::panelWindowCommand(arguments, std::cout);
         if (command == L"strips") return sim::stripsCommand(arguments, std::cout);
         std::cerr << "usage: qfsim startup | qfsim check-asset FILE | qfsim progress-window [PNG]"
-                     " | qfsim scene FILE [COMP [SECONDS]] | qfsim panel [PNG] [--docked]"
-                     " | qfsim strips FOLDER [WIDTH]\n";
+                     " | qfsim scene FILE [COMP [SECONDS]] | qfsim render SCENE PNG [COMP [SECONDS]]"
+                     " | qfsim panel [PNG] [--docked] | qfsim strips FOLDER [WIDTH]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "qfsim: " << e.what() << "\n";

@@ -52,4 +52,32 @@ std::string utf16MemHandleToUtf8(AEGP_MemHandle handle) {
                          [](void* data) { return utf16ToUtf8(static_cast<const wchar_t*>(data)); });
 }
 
+namespace {
+
+// Converts both handles; the second is consumed even when the first conversion throws.
+template <typename Convert>
+std::pair<std::string, std::string> consumeBoth(AEGP_MemHandle first, AEGP_MemHandle second, Convert convert) {
+    std::string a;
+    try {
+        a = convert(first);
+    } catch (...) {
+        try {
+            convert(second);
+        } catch (...) {
+        }
+        throw;
+    }
+    return {std::move(a), convert(second)};
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> memHandlesToStrings(AEGP_MemHandle first, AEGP_MemHandle second) {
+    return consumeBoth(first, second, memHandleToString);
+}
+
+std::pair<std::string, std::string> utf16MemHandlesToUtf8(AEGP_MemHandle first, AEGP_MemHandle second) {
+    return consumeBoth(first, second, utf16MemHandleToUtf8);
+}
+
 }  // namespace qf

@@ -94,4 +94,9 @@ ControlMap readLayerControls(AEGP_LayerH layer, const A_Time* layerTime, LayerRe
     return controls;
 }
 
+float controlValue(const ControlMap& controls, const std::string& name, float whenAbsent) {
+    const auto found = controls.find(name);
+    return found == controls.end() ? whenAbsent : found->second.v[0];
+}
+
 }  // namespace qf

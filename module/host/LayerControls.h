@@ -25,4 +25,7 @@ using LayerRefMap = std::map<std::string, AEGP_LayerIDVal>;  // layer references
 // given (added to what it holds). Any thread. Throws AEError for a failing host call.
 ControlMap readLayerControls(AEGP_LayerH layer, const A_Time* layerTime, LayerRefMap* layerRefs);
 
+// The first value of a control, or `whenAbsent` when the layer has no control of that name.
+float controlValue(const ControlMap& controls, const std::string& name, float whenAbsent);
+
 }  // namespace qf

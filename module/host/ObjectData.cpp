@@ -1,5 +1,6 @@
 #include "host/ObjectData.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -16,24 +17,9 @@ namespace {
 
 constexpr char kRecordKey[] = "Quillform";
 
-// Both handles are converted (and so freed) even when the first conversion throws.
-std::pair<std::string, std::string> takeTexts(AEGP_MemHandle first, AEGP_MemHandle second) {
-    std::string a;
-    try {
-        a = utf16MemHandleToUtf8(first);
-    } catch (...) {
-        try {
-            utf16MemHandleToUtf8(second);
-        } catch (...) {
-        }
-        throw;
-    }
-    return {std::move(a), utf16MemHandleToUtf8(second)};
-}
-
 }  // namespace
 
-std::string percentDecode(const std::string& text) {
+std::string percentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -54,17 +40,17 @@ std::string percentDecode(const std::string& text) {
     return out;
 }
 
-void mergeObjectDataText(const std::string& text, ObjectData& record) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(';', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string piece = text.substr(start, end - start);
+// Read for every layer of every frame: the pieces are looked at in place, and only the
+// decoded keys and values are made.
+void mergeObjectDataText(std::string_view text, ObjectData& record) {
+    while (!text.empty()) {
+        const size_t end = std::min(text.find(';'), text.size());
+        const std::string_view piece = text.substr(0, end);
         const size_t equals = piece.find('=');
-        if (equals != std::string::npos) {
-            record[percentDecode(piece.substr(0, equals))] = percentDecode(piece.substr(equals + 1));
+        if (equals != std::string_view::npos) {
+            record.insert_or_assign(percentDecode(piece.substr(0, equals)), percentDecode(piece.substr(equals + 1)));
         }
-        start = end + 1;
+        text.remove_prefix(std::min(end + 1, text.size()));
     }
     if (record["v"] != "1") throw std::runtime_error("Unsupported Kivo Drift object data version");
 }
@@ -93,11 +79,17 @@ ObjectData readObjectData(AEGP_LayerH layer) {
             AEGP_MemHandle key = nullptr;
             AEGP_MemHandle value = nullptr;
             throwIfAeError(markers->AEGP_GetIndCuePointParam(marker.value().markerP, param, &key, &value));
-            const auto [keyText, valueText] = takeTexts(key, value);
+            const auto [keyText, valueText] = utf16MemHandlesToUtf8(key, value);
             if (keyText == kRecordKey) mergeObjectDataText(valueText, record);
         }
     }
     return record;
+}
+
+const std::string& recordValue(const ObjectData& record, const char* key) {
+    static const std::string none;
+    const auto found = record.find(key);
+    return found == record.end() ? none : found->second;
 }
 
 }  // namespace qf

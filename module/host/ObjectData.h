@@ -4,6 +4,7 @@
 // "1" under key "v".
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "hostapi/project_handles.h"
 
@@ -16,11 +17,14 @@ using ObjectData = std::map<std::string, std::string>;
 // another version.
 ObjectData readObjectData(AEGP_LayerH layer);
 
+// The value of a key, or the empty string when the record has none.
+const std::string& recordValue(const ObjectData& record, const char* key);
+
 // Merges one record text into `record` (later pairs replace equal keys) and checks that the
 // merged record is of version "1".
-void mergeObjectDataText(const std::string& text, ObjectData& record);
+void mergeObjectDataText(std::string_view text, ObjectData& record);
 
 // Decodes %XX escapes once; a malformed escape stays as it is.
-std::string percentDecode(const std::string& text);
+std::string percentDecode(std::string_view text);
 
 }  // namespace qf

@@ -22,17 +22,7 @@ std::string runScript(const std::string& script) {
     AEGP_MemHandle errorHandle = nullptr;
     const A_Err err = utility->AEGP_ExecuteScript(pluginId, wrapper.c_str(), false, &resultHandle,
                                                   &errorHandle);
-    std::string result;
-    try {
-        result = memHandleToString(resultHandle);
-    } catch (...) {
-        try {
-            memHandleToString(errorHandle);
-        } catch (...) {
-        }
-        throw;
-    }
-    const std::string error = memHandleToString(errorHandle);
+    const auto [result, error] = memHandlesToStrings(resultHandle, errorHandle);
 
     if (err != A_Err_NONE || !error.empty()) {
         throw std::runtime_error(!error.empty() ? error : "Script error " + std::to_string(err));

@@ -5,6 +5,7 @@
 #include "host/HostLog.h"
 #include "host/ModuleGlobals.h"
 #include "host/SuiteHolder.h"
+#include "render/FrameRender.h"
 #include "render/RendererSettings.h"
 
 namespace qf {
@@ -59,13 +60,6 @@ A_Err artisanFlattenInstance(const PR_InData* inData, PR_GlobalContextH global,
                              PR_InstanceContextH context, PR_GlobalDataH globalData,
                              PR_InstanceDataH instance, PR_FlatHandle* flat) {
     return artisanSetupInstance(inData, global, context, globalData, 0, instance, flat);
-}
-
-// The frame render is not part of this build yet: it refuses with a logged reason.
-A_Err render(const PR_InData*, PR_GlobalContextH, PR_InstanceContextH, PR_RenderContextH,
-             PR_GlobalDataH, PR_InstanceDataH, PR_RenderDataH) {
-    hostLog("Kivo Drift renderer is not available in this build");
-    return 1;
 }
 
 }  // namespace

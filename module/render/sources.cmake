@@ -1,22 +1,33 @@
 target_sources(quillform_core PRIVATE
     render/ArtisanEntries.cpp
+    render/ArtworkCapture.cpp
+    render/ArtworkImageCache.cpp
+    render/ArtworkTextureScale.cpp
+    render/CompositionLights.cpp
     render/D3DCheck.cpp
     render/D3DFaultInjection.cpp
     render/DrawList.cpp
     render/DrawRuns.cpp
     render/FrameCamera.cpp
-    render/FrameProgress.cpp
+    render/FrameOutput.cpp
     render/FramePass.cpp
+    render/FrameProgress.cpp
+    render/FrameRender.cpp
     render/FrameRenderer.cpp
     render/FrameRendererInstances.cpp
     render/FrameRendererResources.cpp
     render/FrameSamples.cpp
     render/FrameTargets.cpp
+    render/HostMatrix.cpp
+    render/HostPixels.cpp
     render/ImageContentKey.cpp
     render/InstanceRecord.cpp
     render/KeptTargets.cpp
+    render/LayerParts.cpp
+    render/LayerStreamValue.cpp
     render/LightSetup.cpp
     render/Matrix4.cpp
+    render/ObjectLayerParts.cpp
     render/PipelineDescs.cpp
     render/PitchedRows.cpp
     render/PrimitiveGeometry.cpp
@@ -28,5 +39,6 @@ target_sources(quillform_core PRIVATE
     render/ShaderSource.cpp
     render/ShadowMaps.cpp
     render/ViewMatrices.cpp
+    render/WorldBase.cpp
 )
 target_link_libraries(quillform_core PUBLIC d3d11 dxgi dxguid)

@@ -24,6 +24,8 @@ LoadedProject::LoadedProject(Project project, const std::filesystem::path& foota
         for (Layer& layer : item.comp.layers) {
             std::stable_sort(layer.markers.begin(), layer.markers.end(),
                              [](const Marker& a, const Marker& b) { return a.time < b.time; });
+            // The host has no 2D cameras or lights: they turn about every axis.
+            if (layer.type == LayerType::Camera || layer.type == LayerType::Light) layer.threeD = true;
         }
     }
     index();
@@ -65,6 +67,7 @@ void LoadedProject::index() {
         for (const Layer& layer : item.comp.layers) {
             layers_.emplace(&layer, &layer);
             layerComps_.emplace(&layer, &item.comp);
+            layerIds_[&item.comp].emplace(layer.id, &layer);
         }
     }
 }
@@ -152,10 +155,10 @@ const Composition& LoadedProject::compOf(const Layer& layer) const { return *lay
 
 const Layer* LoadedProject::layerById(const Composition& comp, uint32_t id) const {
     if (id == 0) return nullptr;
-    for (const Layer& layer : comp.layers) {
-        if (layer.id == id) return &layer;
-    }
-    return nullptr;
+    const auto layers = layerIds_.find(&comp);
+    if (layers == layerIds_.end()) return nullptr;
+    const auto found = layers->second.find(id);
+    return found == layers->second.end() ? nullptr : found->second;
 }
 
 const Layer* LoadedProject::parentOf(const Layer& layer) const {

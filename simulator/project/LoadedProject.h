@@ -16,7 +16,7 @@ namespace sim {
 class LoadedProject {
 public:
     // Checks names, ids, parents and nesting, decodes the footage files (relative ones are
-    // found in `footageFolder`) and places layers given no anchor point (the centre of their
+    // found in `footageFolder`), makes cameras and lights 3D layers and places layers given no anchor point (the centre of their
     // source) or position (the centre of their composition; a camera stands back from it by
     // its zoom). Throws std::runtime_error for a project the host could not hold.
     explicit LoadedProject(Project project, const std::filesystem::path& footageFolder = {});
@@ -53,6 +53,8 @@ private:
     std::unordered_map<const void*, const Layer*> layers_;
     std::unordered_map<const Composition*, const Item*> compItems_;
     std::unordered_map<const Layer*, const Composition*> layerComps_;
+    // By composition, then id: a composition of thousands of layers answers in constant time.
+    std::unordered_map<const Composition*, std::unordered_map<uint32_t, const Layer*>> layerIds_;
     std::unordered_map<std::string, const Item*> names_;
     std::unordered_map<const Item*, Image> footage_;
 };

@@ -342,7 +342,14 @@ Project readSceneFile(const std::filesystem::path& file) {
     if (!in) throw std::runtime_error("scene: cannot open " + file.string());
     std::stringstream text;
     text << in.rdbuf();
-    return readSceneText(text.str());
+    Project project = readSceneText(text.str());
+    // A project named without a drive or root is saved beside the scene file.
+    const std::filesystem::path saved(std::u8string(project.path.begin(), project.path.end()));
+    if (!project.path.empty() && !saved.has_root_path()) {
+        const std::u8string absolute = std::filesystem::absolute(file.parent_path() / saved).u8string();
+        project.path.assign(absolute.begin(), absolute.end());
+    }
+    return project;
 }
 
 }  // namespace sim

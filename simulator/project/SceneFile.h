@@ -13,6 +13,7 @@ namespace sim {
 // Throws std::runtime_error naming what is wrong.
 Project readScene(const nlohmann::ordered_json& scene);
 Project readSceneText(const std::string& text);
+// A "project" path without a drive or root names a project saved beside the scene file.
 Project readSceneFile(const std::filesystem::path& file);
 
 // Gives the layers without an id the next free ids of their composition, in order.

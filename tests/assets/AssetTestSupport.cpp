@@ -1,9 +1,7 @@
 #include "AssetTestSupport.h"
 
 #include <objbase.h>
-#include <wincodec.h>
 #include <windows.h>
-#include <wrl/client.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,15 +9,11 @@
 #include <random>
 #include <stdexcept>
 
-using Microsoft::WRL::ComPtr;
+#include "simulator/render/ImageFile.h"
 
 namespace qf::test {
 
 namespace {
-
-void check(HRESULT result, const char* what) {
-    if (FAILED(result)) throw std::runtime_error(std::string("test image encoder: ") + what);
-}
 
 class FileTimeHandle {
 public:
@@ -64,60 +58,8 @@ void shiftWriteTime(const std::filesystem::path& path, int64_t ticks) {
 
 std::vector<uint8_t> encodeImage(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba,
                                  ImageFormat format) {
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    struct ComScope {
-        HRESULT result;
-        ~ComScope() {
-            if (SUCCEEDED(result)) CoUninitialize();
-        }
-    } comScope{com};
-    std::vector<uint8_t> encoded;
-    {
-        ComPtr<IWICImagingFactory> factory;
-        check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                               IID_PPV_ARGS(&factory)),
-              "factory");
-        ComPtr<IStream> stream;
-        check(CreateStreamOnHGlobal(nullptr, TRUE, &stream), "stream");
-        ComPtr<IWICBitmapEncoder> encoder;
-        const bool png = format == ImageFormat::Png;
-        check(factory->CreateEncoder(png ? GUID_ContainerFormatPng : GUID_ContainerFormatJpeg,
-                                     nullptr, &encoder),
-              "encoder");
-        check(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache), "encoder init");
-        ComPtr<IWICBitmapFrameEncode> frame;
-        ComPtr<IPropertyBag2> options;
-        check(encoder->CreateNewFrame(&frame, &options), "frame");
-        check(frame->Initialize(options.Get()), "frame init");
-        check(frame->SetSize(width, height), "size");
-        WICPixelFormatGUID pixelFormat = png ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR;
-        const WICPixelFormatGUID wanted = pixelFormat;
-        check(frame->SetPixelFormat(&pixelFormat), "pixel format");
-        if (pixelFormat != wanted) throw std::runtime_error("test image encoder: format refused");
-
-        const uint32_t channels = png ? 4 : 3;
-        std::vector<uint8_t> pixels(size_t{width} * height * channels);
-        for (size_t i = 0, o = 0; o < pixels.size(); i += 4, o += channels) {
-            pixels[o] = rgba[i + 2];
-            pixels[o + 1] = rgba[i + 1];
-            pixels[o + 2] = rgba[i];
-            if (png) pixels[o + 3] = rgba[i + 3];
-        }
-        check(frame->WritePixels(height, width * channels, static_cast<UINT>(pixels.size()),
-                                 pixels.data()),
-              "pixels");
-        check(frame->Commit(), "frame commit");
-        check(encoder->Commit(), "commit");
-
-        HGLOBAL memory = nullptr;
-        check(GetHGlobalFromStream(stream.Get(), &memory), "memory");
-        STATSTG info{};
-        check(stream->Stat(&info, STATFLAG_NONAME), "stat");
-        const auto* data = static_cast<const uint8_t*>(GlobalLock(memory));
-        encoded.assign(data, data + info.cbSize.QuadPart);
-        GlobalUnlock(memory);
-    }
-    return encoded;
+    return sim::encodeImage(width, height, rgba,
+                            format == ImageFormat::Png ? sim::ImageFormat::Png : sim::ImageFormat::Jpeg);
 }
 
 std::vector<uint8_t> solidRgba(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b,

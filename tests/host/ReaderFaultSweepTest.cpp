@@ -10,6 +10,7 @@
 #include "simulator/Simulator.h"
 #include "simulator/project/SceneBuilder.h"
 #include "support/ErrorOf.h"
+#include "support/FaultSweep.h"
 #include "support/ModuleFixture.h"
 
 namespace {
@@ -79,10 +80,7 @@ TEST(ReaderFaultSweepTest, EveryHostCallFailingInTurnLeavesNothingBehind) {
         simulator.host().faults.failHostCall(k, kInjected);
         std::string result;
         const std::string error = qftest::errorOf([&] { result = readEverything(simulator); });
-        std::string function;
-        for (const auto& entry : simulator.host().calls.entries()) {
-            if (entry.result == kInjected) function = entry.function + " " + entry.detail;
-        }
+        const std::string function = qftest::injectedCall(simulator, kInjected);
         SCOPED_TRACE("host call " + std::to_string(k) + ": " + function);
         ASSERT_FALSE(function.empty());
         failed.insert(function.substr(0, function.find(' ')));
@@ -95,10 +93,7 @@ TEST(ReaderFaultSweepTest, EveryHostCallFailingInTurnLeavesNothingBehind) {
             EXPECT_EQ(error, "After Effects error 7777");
         }
         auto problems = simulator.hygieneProblems();
-        if (function.rfind("AEGP_LockMemHandle", 0) == 0 ||
-            function == "AcquireSuite AEGP Memory Suite v1") {
-            // A text the module couldn't lock, or couldn't reach without the Memory suite,
-            // stays with the host: that one and nothing else.
+        if (qftest::leavesTextWithHost(function)) {
             ASSERT_THAT(problems, ElementsAre(StartsWith("memory handle not freed: ")));
             for (AEGP_MemHandle handle : simulator.host().memory.liveHandles()) simulator.host().memory.free(handle);
             problems = simulator.hygieneProblems();

@@ -151,14 +151,17 @@ TEST_F(RendererEntriesTest, EachFailingHostCallFailsTheEntryAndLeaksNothing) {
     }
 }
 
-TEST_F(RendererEntriesTest, GlobalAndFrameSetUpGiveNullAndTheRenderEntryRefusesForNow) {
+TEST_F(RendererEntriesTest, GlobalAndFrameSetUpGiveNullAndAnEmptyCompositionRendersTransparent) {
     sim::SceneBuilder scene;
     scene.comp("Main", 8, 8);
     simulator.setProject(scene.project());
-    const sim::RenderOutcome outcome = simulator.render({});
+    sim::RenderRequest request;
+    request.destinationFill = {0, 0, 1, 1};
+    const sim::RenderOutcome outcome = simulator.render(request);
     EXPECT_EQ(outcome.frameSetup, A_Err_NONE);
-    EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(log().back(), "Kivo Drift renderer is not available in this build");
+    EXPECT_EQ(outcome.result, A_Err_NONE);
+    EXPECT_EQ(outcome.destination.get(3, 3).blue, 1.0f) << "nothing drawn over the destination";
+    EXPECT_THAT(log().back(), ::testing::StartsWith("frame complete ms="));
     EXPECT_EQ(host().suites.acquisitions("AEGP Memory Suite", "global set-up"), 0);
 }
 

@@ -501,3 +501,29 @@ TEST_F(ProjectAnswersTest, TheCameraIsTheTopmostActiveOneAndADefaultCameraStands
 }
 
 }  // namespace
+
+namespace {
+
+// Cameras and lights are 3D layers whatever their switch says: they turn about every axis.
+TEST_F(ProjectAnswersTest, CamerasAndLightsTurnInThreeDimensionsWithoutTheirSwitch) {
+    sim::SceneBuilder scene;
+    sim::CompBuilder main = scene.comp("Main", 100, 100);
+    main.layer("Camera").camera().position({{0, 0, 0, 0}}).orientation({{90, 0, 0, 0}}).get().threeD = false;
+    main.layer("Spot").light(sim::LightType::Spot).position({{0, 0, 0, 0}}).rotation(0, 90, 0).get().threeD = false;
+    simulator.setProject(scene.project());
+    SuiteHolder<AEGP_LayerSuite15> layers(simulator.basicSuite());
+    const A_Time time{0, 1};
+    std::vector<Point> axes;
+    for (A_long index : {0, 1}) {
+        A_Matrix4 world{};
+        layers->AEGP_GetLayerToWorldXform(layerAt("Main", index), &time, &world);
+        axes.push_back(transform(world, {0, 0, 1, 0}));  // where each one looks
+        AEGP_LayerFlags flags = 0;
+        layers->AEGP_GetLayerFlags(layerAt("Main", index), &flags);
+        EXPECT_TRUE(flags & AEGP_LayerFlag_LAYER_IS_3D);
+    }
+    EXPECT_THAT(axes[0], NearPoint(Point{0, -1, 0, 0})) << "the camera looks up";
+    EXPECT_THAT(axes[1], NearPoint(Point{1, 0, 0, 0})) << "the spot looks along +x";
+}
+
+}  // namespace

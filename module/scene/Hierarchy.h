@@ -1,0 +1,78 @@
+#pragma once
+// The index of one rendered frame's composition: every visible layer instance through the
+// collapsed precompositions (at most 32 levels deep), with its world matrix, whether it may
+// be drawn and the clones that enclose it; the generators of every composition entered; and
+// each clone's chosen source. Built whole by the constructor on the render thread of one
+// render call and dropped with it.
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/LayerControls.h"
+#include "host/ObjectData.h"
+#include "host/SuiteHolder.h"
+#include "hostapi/comp_suite.h"
+#include "hostapi/item_suite.h"
+#include "hostapi/layer_suite.h"
+#include "hostapi/stream_suite.h"
+#include "scene/CandidateSet.h"
+
+namespace qf {
+
+// Levels of collapsed precompositions below the rendered composition that the index enters.
+constexpr int maxNestingDepth = 32;
+
+class Hierarchy {
+public:
+    // Throws AEError for a failing host call and std::runtime_error for a composition the
+    // module can't draw (too deeply nested, 2D artwork in a source, a lost source).
+    Hierarchy(AEGP_CompH comp, const A_Time& time);
+
+    // The layer's record, read once per frame.
+    const ObjectData& objectData(AEGP_LayerH layer);
+
+    // The instance of `layer` under `topLayer` nearest to the host's world matrix, marked
+    // used; null when none is near enough.
+    const HierarchyCandidate* matchCandidate(AEGP_LayerH topLayer, AEGP_LayerH layer,
+                                             const Matrix4& world);
+    // What the log says of a context that matched nothing: the ids, the host's matrix and
+    // every instance of the layer.
+    std::string describeMismatch(AEGP_LayerH topLayer, AEGP_LayerH layer, const Matrix4& world);
+
+    // The generator layers of every composition entered, in the order found.
+    const std::vector<LayerTimeRecord>& generators() const { return generators_; }
+
+    // Which layer of a clone's precomposition (its carrier) the clone shows: picked among a
+    // registry's sources, or its fixed variant. Never null; throws when the source is lost.
+    AEGP_LayerH resolveSource(AEGP_LayerH clone, AEGP_ItemH carrier, const ObjectData& cloneRecord,
+                              const std::string& variant, const A_Time& innerTime, const A_Time& compTime);
+    AEGP_LayerH resolveVariant(AEGP_ItemH carrier, const std::string& variant, const A_Time& innerTime);
+
+private:
+    void collectGenerators(AEGP_CompH comp, const A_Time& time);
+    void walkLayer(AEGP_LayerH layer, AEGP_LayerH topLayer, const A_Time& time, const Matrix4& parentWorld,
+                   uint8_t drawable, std::vector<LayerTimeRecord>& chain, int depth);
+    A_Time innerTime(AEGP_LayerH layer, const A_Time& time) const;
+    const std::vector<AEGP_LayerH>& sourceList(AEGP_ItemH carrier, const std::string& sourceId,
+                                               const A_Time& innerTime);
+    const ControlMap& seedControls(AEGP_LayerH generator, const A_Time& compTime);
+    AEGP_LayerH findRegistry(AEGP_CompH carrier, const std::string& id);
+    AEGP_LayerIDVal layerIdOf(AEGP_LayerH layer) const;
+
+    SuiteHolder<AEGP_LayerSuite15> layers_;
+    SuiteHolder<AEGP_ItemSuite14> items_;
+    SuiteHolder<AEGP_CompSuite26> comps_;
+    SuiteHolder<AEGP_StreamSuite11> streams_;
+
+    std::map<AEGP_LayerH, ObjectData> objectDataCache_;
+    std::map<std::pair<AEGP_ItemH, std::string>, AEGP_LayerH> variantCache_;
+    std::map<std::pair<AEGP_LayerH, int64_t>, ControlMap> seedControlsCache_;
+    std::map<std::pair<AEGP_ItemH, std::string>, std::vector<AEGP_LayerH>> sourceListCache_;
+    std::map<std::pair<AEGP_CompH, int64_t>, bool> visitedComps_;
+    CandidateSet candidates_;
+    std::vector<LayerTimeRecord> generators_;
+};
+
+}  // namespace qf

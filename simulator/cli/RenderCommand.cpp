@@ -1,0 +1,70 @@
+#include "RenderCommand.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "simulator/Simulator.h"
+#include "simulator/render/ImageFile.h"
+
+namespace sim {
+
+namespace {
+
+std::string utf8(const std::filesystem::path& path) {
+    const std::u8string bytes = path.u8string();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// What the user would be told of a failed frame: the messages the renderer showed, or the
+// host's own error when it showed none.
+void reportFailure(const RenderOutcome& outcome, const std::vector<RendererMessage>& messages, std::ostream& out) {
+    bool shown = false;
+    for (const RendererMessage& message : messages) {
+        if (message.caller != outcome.caller) continue;
+        out << "the renderer showed: " << message.message << "\n";
+        shown = true;
+    }
+    if (!shown) out << "the frame failed with error " << outcome.result << "\n";
+}
+
+}  // namespace
+
+int renderCommand(const std::vector<std::wstring>& arguments, std::ostream& out) {
+    if (arguments.size() < 2 || arguments.size() > 4) {
+        out << "usage: qfsim render SCENE PNG [COMP [SECONDS]]\n";
+        return 2;
+    }
+    const std::filesystem::path scene(arguments[0]);
+    const std::filesystem::path png = std::filesystem::absolute(arguments[1]);
+    RenderRequest request;
+    if (arguments.size() > 2) request.comp = utf8(std::filesystem::path(arguments[2]));
+    const double seconds = arguments.size() > 3 ? std::stod(arguments[3]) : 0.0;
+    request.time = {static_cast<A_long>(std::llround(seconds * 1000)), 1000};
+
+    Simulator simulator;
+    simulator.load();
+    if (simulator.startUp() != A_Err_NONE) {
+        out << "the module did not start\n";
+        return 1;
+    }
+    simulator.loadScene(scene);
+    const RenderOutcome outcome = simulator.render(request);
+    simulator.closeProject();
+    int status = 0;
+    if (outcome.frameSetup != A_Err_NONE || outcome.result != A_Err_NONE) {
+        reportFailure(outcome, simulator.renderer().messages(), out);
+        status = 1;
+    } else {
+        writePngFile(png, outcome.destination);
+        out << "rendered " << outcome.destination.width << "x" << outcome.destination.height << " from "
+            << outcome.layerContexts << " layer contexts into " << utf8(png) << "\n";
+    }
+    for (const std::string& problem : simulator.hygieneProblems()) {
+        out << "FAULT: " << problem << "\n";
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace sim

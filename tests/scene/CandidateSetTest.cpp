@@ -1,0 +1,121 @@
+// Matching the host's layer contexts to the instances of the composition index.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "scene/CandidateSet.h"
+
+namespace {
+
+using qf::CandidateSet;
+using qf::HierarchyCandidate;
+using qf::Matrix4;
+
+const auto layerA = reinterpret_cast<AEGP_LayerH>(0x10);
+const auto layerB = reinterpret_cast<AEGP_LayerH>(0x20);
+const auto topA = reinterpret_cast<AEGP_LayerH>(0x100);
+const auto topB = reinterpret_cast<AEGP_LayerH>(0x200);
+
+Matrix4 at(float x, float y = 0, float z = 0) {
+    Matrix4 m;
+    m[12] = x;
+    m[13] = y;
+    m[14] = z;
+    return m;
+}
+
+HierarchyCandidate candidate(AEGP_LayerH top, AEGP_LayerH layer, const Matrix4& world, uint8_t drawable = 1) {
+    HierarchyCandidate c;
+    c.topLayer = top;
+    c.layer = layer;
+    c.world = world;
+    c.drawable = drawable;
+    return c;
+}
+
+// Which of the layer's instances (by position in its list) a context took; -1 for none.
+int taken(const CandidateSet& set, const HierarchyCandidate* match) {
+    if (match == nullptr) return -1;
+    const auto& list = set.byLayer().at(match->layer);
+    return static_cast<int>(match - list.data());
+}
+
+TEST(CandidateSet, EachContextTakesTheNearestUnusedInstanceAndAThirdFindsNone) {
+    CandidateSet set;
+    set.add(candidate(topA, layerA, at(100)));
+    set.add(candidate(topA, layerA, at(100.01f)));
+    EXPECT_EQ(taken(set, set.match(topA, layerA, at(100.01f))), 1);
+    EXPECT_EQ(taken(set, set.match(topA, layerA, at(100.01f))), 0) << "the other one, 0.01 away";
+    EXPECT_EQ(set.match(topA, layerA, at(100)), nullptr) << "both are used";
+    EXPECT_EQ(set.byLayer().at(layerA)[0].used, 1);
+}
+
+TEST(CandidateSet, ADistanceOfExactlyTheToleranceDoesNotMatch) {
+    CandidateSet set;
+    set.add(candidate(topA, layerA, at(1)));
+    Matrix4 host = at(1);
+    host[1] = qf::candidateMatchTolerance;  // an element that is 0 in the instance
+    EXPECT_EQ(set.match(topA, layerA, host), nullptr);
+    host[1] = std::nextafter(qf::candidateMatchTolerance, 0.0f);
+    EXPECT_NE(set.match(topA, layerA, host), nullptr);
+}
+
+TEST(CandidateSet, OfEqualDistancesTheFirstAddedWinsWhicheverCellItLiesIn) {
+    CandidateSet set;
+    // Exactly 1/32 either side of the context, so in neighbouring cells of the index: the
+    // later one added lies in the context's own cell.
+    set.add(candidate(topA, layerA, at(0.96875f)));
+    set.add(candidate(topA, layerA, at(1.03125f)));
+    EXPECT_EQ(taken(set, set.match(topA, layerA, at(1))), 0);
+    // Identical instances are taken in the order they were added.
+    CandidateSet stacked;
+    for (int i = 0; i < 5; ++i) stacked.add(candidate(topA, layerB, at(7, 7, 7)));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(taken(stacked, stacked.match(topA, layerB, at(7, 7, 7))), i);
+    EXPECT_EQ(stacked.match(topA, layerB, at(7, 7, 7)), nullptr);
+}
+
+TEST(CandidateSet, OnlyInstancesUnderTheContextsTopLayerAreCompared) {
+    CandidateSet set;
+    set.add(candidate(topA, layerA, at(5)));
+    set.add(candidate(topB, layerA, at(5)));
+    EXPECT_EQ(taken(set, set.match(topB, layerA, at(5))), 1);
+    EXPECT_EQ(taken(set, set.match(topA, layerA, at(5))), 0);
+    EXPECT_EQ(set.match(topA, layerB, at(5)), nullptr) << "a layer without instances";
+}
+
+TEST(CandidateSet, EveryElementCountsNotOnlyTheTranslation) {
+    CandidateSet set;
+    Matrix4 turned = at(10);
+    turned[1] = 0.2f;
+    set.add(candidate(topA, layerA, turned));
+    set.add(candidate(topA, layerA, at(10.04f)));
+    EXPECT_EQ(taken(set, set.match(topA, layerA, at(10))), 1);
+    EXPECT_EQ(set.match(topA, layerA, at(10)), nullptr) << "the turned one is 0.2 away";
+}
+
+TEST(CandidateSet, InstancesAndContextsWithoutAFiniteTranslationStillMatch) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    CandidateSet set;
+    set.add(candidate(topA, layerA, at(nan)));
+    set.add(candidate(topA, layerA, at(3)));
+    // A difference that is not a number is passed over, as the distance is defined.
+    EXPECT_EQ(taken(set, set.match(topA, layerA, at(1000))), 0);
+    EXPECT_EQ(taken(set, set.match(topA, layerA, at(nan, 0, 0))), 1);
+}
+
+TEST(CandidateSet, MatchingThousandsOfInstancesOfOneLayerFindsEachInTurn) {
+    // Instances on a ring, as clones of one carrier are: each context takes its own.
+    CandidateSet set;
+    constexpr int count = 5000;
+    for (int i = 0; i < count; ++i) {
+        const float a = 6.2831853f * i / count;
+        set.add(candidate(topA, layerA, at(4000 * std::cos(a), 0, 4000 * std::sin(a))));
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        const float a = 6.2831853f * i / count;
+        ASSERT_EQ(taken(set, set.match(topA, layerA, at(4000 * std::cos(a) + 0.01f, 0, 4000 * std::sin(a)))), i);
+    }
+}
+
+}  // namespace

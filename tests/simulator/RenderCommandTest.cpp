@@ -1,0 +1,92 @@
+// qfsim's render command: the demo scene kept in the repo drawn by the module to a PNG, and a
+// frame that fails told as the user would see it.
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "AssetTestSupport.h"
+#include "RenderCommand.h"
+#include "simulator/render/ImageFile.h"
+#include "support/ModuleFixture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::filesystem::path demoFolder = std::filesystem::path(QF_SOURCE_DIR) / "demo";
+
+// The demo scene with every light's shadows switched off, beside the demo's own files.
+std::filesystem::path withoutShadows(const qf::test::TempFolder& folder) {
+    nlohmann::ordered_json scene = nlohmann::ordered_json::parse(qftest::readFile(demoFolder / "ring.json"));
+    for (auto& item : scene["items"]) {
+        if (item.contains("layers")) {
+            for (auto& layer : item["layers"]) {
+                if (layer.contains("light")) layer["light"]["castsShadows"] = 0;
+            }
+        }
+    }
+    for (const char* file : {"badge.png", "gem.obj", "gem.mtl"}) std::filesystem::copy(demoFolder / file, folder / file);
+    qf::test::writeFile(folder / "ring.json", scene.dump());
+    return folder / "ring.json";
+}
+
+// Pixels whose colour is clearly of one hue family, and how dark the floor is on average.
+struct Census {
+    int orange = 0, purple = 0, green = 0, gold = 0, blue = 0, opaque = 0;
+    double brightness = 0;
+};
+
+Census census(const sim::Image& image) {
+    Census c;
+    for (const sim::Color& p : image.pixels) {
+        if (p.alpha < 0.5f) continue;
+        ++c.opaque;
+        c.brightness += p.red + p.green + p.blue;
+        if (p.red > 0.7f && p.green < 0.5f && p.blue < 0.35f) ++c.orange;
+        if (p.blue > 0.6f && p.red > 0.3f && p.green < 0.45f) ++c.purple;
+        if (p.green > 0.5f && p.red < 0.3f && p.blue < 0.6f) ++c.green;
+        if (p.red > 0.7f && p.green > 0.45f && p.blue < 0.3f) ++c.gold;
+        if (p.blue > 0.6f && p.red < 0.25f && p.green < 0.6f) ++c.blue;
+    }
+    return c;
+}
+
+TEST(RenderCommandTest, TheDemoShowsEveryKindOfCloneLitAndCastingShadows) {
+    qf::test::TempFolder folder;
+    std::ostringstream out;
+    ASSERT_EQ(sim::renderCommand({(demoFolder / "ring.json").wstring(), (folder / "ring.png").wstring(), L"Main"}, out),
+              0)
+        << out.str();
+    EXPECT_THAT(out.str(), HasSubstr("rendered 1280x720 from 52 layer contexts into "));
+    const Census lit = census(sim::decodeImageFile(folder / "ring.png"));
+    EXPECT_GT(lit.opaque, 1280 * 720 / 2) << "the floor fills most of the frame";
+    // Each source shows in its own colour: the torus, sphere, cube, model and artwork.
+    for (const auto& [name, count] : {std::pair{"orange torus", lit.orange}, {"purple sphere", lit.purple},
+                                      {"green cube", lit.green}, {"gold model", lit.gold}, {"blue artwork", lit.blue}}) {
+        EXPECT_GT(count, 2000) << name;
+    }
+
+    std::ostringstream shadowless;
+    ASSERT_EQ(sim::renderCommand({withoutShadows(folder).wstring(), (folder / "flat.png").wstring(), L"Main"},
+                                 shadowless),
+              0);
+    const Census flat = census(sim::decodeImageFile(folder / "flat.png"));
+    EXPECT_LT(lit.brightness, flat.brightness * 0.97) << "the shadows darken the floor visibly";
+}
+
+TEST(RenderCommandTest, AFailingFrameTellsWhatTheUserSeesAndWritesNothing) {
+    qf::test::TempFolder folder;
+    qf::test::writeFile(folder / "sky.json",
+                        std::string(R"({"items": [{"comp": "Main", "width": 8, "height": 8, "layers": [)"
+                                    R"({"name": "Sky", "type": "light", "light": {"type": "environment"}}]}]})"));
+    std::ostringstream out;
+    EXPECT_EQ(sim::renderCommand({(folder / "sky.json").wstring(), (folder / "sky.png").wstring()}, out), 1);
+    EXPECT_EQ(out.str(), "the renderer showed: Kivo Drift uses parallel, point, spot and ambient lights. "
+                         "Environment lights are unsupported.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "sky.png"));
+    std::ostringstream usage;
+    EXPECT_EQ(sim::renderCommand({L"only-a-scene.json"}, usage), 2);
+}
+
+}  // namespace
