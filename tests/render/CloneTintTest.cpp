@@ -243,10 +243,16 @@ TEST_F(CloneTintTest, ClonesWithoutAGeneratorOrAModifierToApplyKeepTheirColour) 
     sim::LayerBuilder red = tintModifier(main, "Red", {1, 0, 0}, 100);
     sim::LayerBuilder disabled = tintModifier(main, "Disabled", {0, 1, 0}, 100);
     disabled.control("QF Enabled", {{0.4}});
-    // A generator whose first modifier was deleted and whose second is disabled.
+    // Through a zone flattened to nothing, which can place no clone.
+    sim::LayerBuilder flat = sim::script::zone(main, "Flat");
+    at(flat, 50, 50).scale({{0, 0, 0, 0}});
+    sim::LayerBuilder flattened = tintModifier(main, "Flattened", {0, 0, 1}, 100);
+    sim::script::useZones(flattened, {flat.id()});
+    // A generator whose first modifier was deleted, whose second is disabled and whose third
+    // is weighed by the flat zone.
     sim::LayerBuilder generator = sim::script::generator(main, "Generator");
     at(generator, 50, 50);
-    sim::script::useModifiers(generator, {999, disabled.id()});
+    sim::script::useModifiers(generator, {999, disabled.id(), flattened.id()});
     sim::script::clone(main, generator, "Carrier", 0, "card").position({{0, 0, 0, 0}});
     // A parent that is not a generator, though it names a modifier.
     sim::LayerBuilder plain = main.layer("Plain").threeD();
@@ -260,7 +266,7 @@ TEST_F(CloneTintTest, ClonesWithoutAGeneratorOrAModifierToApplyKeepTheirColour) 
 
     const sim::RenderOutcome outcome = renderFrame("Main");
     ASSERT_EQ(outcome.result, A_Err_NONE);
-    expectPixel(outcome, 50, 50, card, "a deleted and a disabled modifier");
+    expectPixel(outcome, 50, 50, card, "a deleted, a disabled and a flattened modifier");
     expectPixel(outcome, 100, 50, card, "a parent that is not a generator");
     expectPixel(outcome, 150, 50, card, "no parent");
 }
