@@ -45,7 +45,7 @@ Census census(const sim::Image& image) {
         c.brightness += p.red + p.green + p.blue;
         if (p.red > 0.7f && p.green < 0.5f && p.blue < 0.35f) ++c.orange;
         if (p.blue > 0.6f && p.red > 0.3f && p.green < 0.45f) ++c.purple;
-        if (p.green > 0.5f && p.red < 0.3f && p.blue < 0.6f) ++c.green;
+        if (p.green > 0.5f && p.red < 0.3f && p.blue < p.green * 0.7f) ++c.green;
         if (p.red > 0.7f && p.green > 0.45f && p.blue < 0.3f) ++c.gold;
         if (p.blue > 0.6f && p.red < 0.25f && p.green < 0.6f) ++c.blue;
         if (p.blue > p.green && p.green > 0.6f && p.red < 0.35f) ++c.cyan;
