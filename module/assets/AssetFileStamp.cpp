@@ -1,7 +1,7 @@
 #include "assets/AssetFileStamp.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "assets/FileHandle.h"
 #else
 #include <chrono>
 #endif
@@ -15,20 +15,6 @@ namespace {
 // 100-nanosecond ticks from 1601-01-01 to 1970-01-01.
 constexpr int64_t kUnixEpochInFileTimeTicks = 116444736000000000;
 
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
 }  // namespace
 
 // The C runtime's stat that std::filesystem uses here keeps whole seconds only; the handle's
@@ -37,7 +23,7 @@ std::optional<AssetFileStamp> statAssetFile(const std::filesystem::path& path) {
     FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (!file.valid()) return std::nullopt;
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file.get(), &info)) return std::nullopt;

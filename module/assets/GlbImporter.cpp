@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "assets/AssetBytes.h"
+#include "assets/AssetFileView.h"
 #include "assets/GlbChecks.h"
 #include "assets/GlbFileAccess.h"
 #include "assets/GlbLayout.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr uint32_t kMaxGlbJsonBytes = 16777216;
 
-uint32_t jsonChunkLength(const std::vector<uint8_t>& glb) {
+uint32_t jsonChunkLength(std::span<const uint8_t> glb) {
     uint32_t length;
     std::memcpy(&length, glb.data() + 12, sizeof length);  // little-endian, as Windows is
     return length;
@@ -58,7 +59,7 @@ std::string loadFailureMessage(const tinygltf::Model& gltf, const GlbLayout& lay
 
 // tinygltf parses the JSON again and loads the buffers; external buffers come through
 // `files`, images are left for the materials to decode.
-tinygltf::Model loadGltf(const std::vector<uint8_t>& glb, const GlbLayout& layout,
+tinygltf::Model loadGltf(std::span<const uint8_t> glb, const GlbLayout& layout,
                          GlbExternalFiles& files) {
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks(files.fsCallbacks());
@@ -96,7 +97,8 @@ tinygltf::Model loadGltf(const std::vector<uint8_t>& glb, const GlbLayout& layou
 }  // namespace
 
 ModelBuild importGlbModel(const std::filesystem::path& glbPath, const std::string& assetKey) {
-    const std::vector<uint8_t> bytes = readAssetBytes(glbPath);
+    const AssetFileView file(glbPath);
+    const std::span<const uint8_t> bytes = file.bytes();
     if (bytes.size() < 20 || std::memcmp(bytes.data(), "glTF", 4) != 0) {
         throw std::runtime_error("Not a GLB file");
     }

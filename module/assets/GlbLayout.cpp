@@ -21,7 +21,7 @@ constexpr size_t kChunkHeaderBytes = 8;
     throw std::runtime_error(invalidGlbStructureMessage(code));
 }
 
-uint32_t readUint32(const std::vector<uint8_t>& bytes, size_t offset) {
+uint32_t readUint32(std::span<const uint8_t> bytes, size_t offset) {
     return uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 |
            uint32_t{bytes[offset + 2]} << 16 | uint32_t{bytes[offset + 3]} << 24;
 }
@@ -316,7 +316,7 @@ void readNodesAndScenes(const Sections& s, GlbLayout& layout) {
 
 // The container: a 12-byte header, the JSON chunk, and optionally a binary chunk. Returns the
 // JSON chunk's offset and length and records the binary chunk's in the layout.
-std::pair<size_t, size_t> readChunks(const std::vector<uint8_t>& glb, GlbLayout& layout) {
+std::pair<size_t, size_t> readChunks(std::span<const uint8_t> glb, GlbLayout& layout) {
     // Older containers are legacy glTF; newer ones a format this reader does not know.
     const uint32_t version = readUint32(glb, 4);
     if (version != kGlbVersion) refuse(version < kGlbVersion ? kGlbLegacyGltf : kGlbUnknownFormat);
@@ -361,7 +361,7 @@ uint64_t accessorElementSize(int componentType, const std::string& type) {
     return 0;
 }
 
-GlbLayout readGlbLayout(const std::vector<uint8_t>& glb) {
+GlbLayout readGlbLayout(std::span<const uint8_t> glb) {
     if (glb.size() < kHeaderBytes + kChunkHeaderBytes) refuse(kGlbDataTooShort);
     GlbLayout layout;
     const auto [jsonOffset, jsonLength] = readChunks(glb, layout);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,7 @@ constexpr int kMaxGlbJsonDepth = 64;
 
 // Reads the layout of a GLB file of at least 20 bytes that starts with "glTF". Throws
 // "Invalid GLB structure: " + code or the nesting message.
-GlbLayout readGlbLayout(const std::vector<uint8_t>& glb);
+GlbLayout readGlbLayout(std::span<const uint8_t> glb);
 
 // Bytes per accessor element: component size times component count, with the column padding
 // of 1-byte 2x2 and 1- or 2-byte 3x3 matrices; 0 for an unknown component type or type.

@@ -111,7 +111,7 @@ void GlbModelBudget::addIndices(uint64_t count) {
     checkBudget(indices, 3 * kMaxGlbModelTriangles);
 }
 
-GlbBufferBytes glbChunkBuffers(const GlbLayout& layout, const std::vector<uint8_t>& glb) {
+GlbBufferBytes glbChunkBuffers(const GlbLayout& layout, std::span<const uint8_t> glb) {
     GlbBufferBytes buffers(layout.buffers.size());
     if (!buffers.empty() && layout.buffers[0].uri.empty() &&
         layout.buffers[0].byteLength <= layout.binLength) {
@@ -121,7 +121,7 @@ GlbBufferBytes glbChunkBuffers(const GlbLayout& layout, const std::vector<uint8_
     return buffers;
 }
 
-GlbBufferBytes glbLoadedBuffers(const GlbLayout& layout, const std::vector<uint8_t>& glb,
+GlbBufferBytes glbLoadedBuffers(const GlbLayout& layout, std::span<const uint8_t> glb,
                                 const tinygltf::Model& gltf) {
     GlbBufferBytes buffers = glbChunkBuffers(layout, glb);
     for (size_t i = 0; i < buffers.size() && i < gltf.buffers.size(); ++i) {

@@ -36,10 +36,10 @@ using GlbBufferBytes = std::vector<std::span<const uint8_t>>;
 
 // The buffers as far as the file itself holds them: the binary chunk, when the first buffer
 // stands for it.
-GlbBufferBytes glbChunkBuffers(const GlbLayout& layout, const std::vector<uint8_t>& glb);
+GlbBufferBytes glbChunkBuffers(const GlbLayout& layout, std::span<const uint8_t> glb);
 
 // Every buffer once the loader has read them, the binary chunk still read from the file.
-GlbBufferBytes glbLoadedBuffers(const GlbLayout& layout, const std::vector<uint8_t>& glb,
+GlbBufferBytes glbLoadedBuffers(const GlbLayout& layout, std::span<const uint8_t> glb,
                                 const tinygltf::Model& gltf);
 
 // The parts of one GLB import. Each primitive's mesh is read once and shared by every node

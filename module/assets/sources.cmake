@@ -1,6 +1,7 @@
 target_sources(quillform_core PRIVATE
     assets/AssetBytes.cpp
     assets/AssetFileStamp.cpp
+    assets/AssetFileView.cpp
     assets/AssetKey.cpp
     assets/CopyVerifier.cpp
     assets/DrivePathScan.cpp

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <string_view>
 
 #include "AssetTestSupport.h"
 #include "assets/AssetBytes.h"
+#include "assets/AssetFileView.h"
 #include "assets/AssetKey.h"
 
 namespace qf {
@@ -72,6 +75,64 @@ TEST(ReadAssetBytes, GivesNoBytesForAnEmptyFile) {
     TempFolder folder;
     writeFile(folder / "empty.png", std::string());
     EXPECT_TRUE(readAssetBytes(folder / "empty.png").empty());
+}
+
+std::string_view textOf(const AssetFileView& view) {
+    return {reinterpret_cast<const char*>(view.bytes().data()), view.bytes().size()};
+}
+
+bool canOpenForWriting(const std::filesystem::path& file) {
+    return std::ofstream(file, std::ios::binary | std::ios::app).is_open();
+}
+
+TEST(AssetFileView, IsCheckedAndRefusedAsAReadIs) {
+    TempFolder folder;
+    const auto missing = folder / "missing.glb";
+    EXPECT_EQ(test::errorOf([&] { AssetFileView view(missing); }),
+              "Missing asset: " + missing.string());
+    EXPECT_EQ(test::errorOf([&] { AssetFileView view(folder.path()); }),
+              "Missing asset: " + folder.path().string());
+
+    writeFile(folder / "empty.glb", std::string());
+    EXPECT_TRUE(AssetFileView(folder / "empty.glb").bytes().empty());
+
+    const auto file = folder / "big.glb";
+    writeFile(file, std::string("head"));
+    std::filesystem::resize_file(file, kMaxAssetFileBytes);
+    {
+        const AssetFileView view(file);
+        ASSERT_EQ(view.bytes().size(), kMaxAssetFileBytes);
+        EXPECT_EQ(textOf(view).substr(0, 4), "head");
+        EXPECT_EQ(view.bytes().back(), 0);
+    }
+    std::filesystem::resize_file(file, kMaxAssetFileBytes + 1);
+    EXPECT_EQ(test::errorOf([&] { AssetFileView view(file); }),
+              "An individual model or image exceeds 256 MiB");
+}
+
+TEST(AssetFileView, MapsALocalFileThatNobodyMayWriteWhileItIsViewed) {
+    TempFolder folder;
+    const auto file = folder / "model.glb";
+    writeFile(file, std::string("glTF and the rest of the file"));
+    {
+        const AssetFileView view(file);
+        EXPECT_TRUE(view.mapped());
+        EXPECT_EQ(textOf(view), "glTF and the rest of the file");
+        EXPECT_FALSE(canOpenForWriting(file));
+    }
+    EXPECT_TRUE(canOpenForWriting(file));  // nothing is left holding the file
+}
+
+TEST(AssetFileView, ReadsAFileThatAnotherProgramHasOpenForWriting) {
+    TempFolder folder;
+    const auto file = folder / "model.glb";
+    writeFile(file, std::string("glTF still being written"));
+    std::ofstream writer(file, std::ios::binary | std::ios::app);
+    ASSERT_TRUE(writer.is_open());
+
+    const AssetFileView view(file);
+    EXPECT_FALSE(view.mapped());
+    EXPECT_EQ(textOf(view), "glTF still being written");
 }
 
 }  // namespace
