@@ -87,7 +87,7 @@ ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory) 
     return record;
 }
 
-const std::string& recordValue(const ObjectData& record, const char* key) {
+const std::string& recordValue(const ObjectData& record, std::string_view key) {
     static const std::string none;
     const auto found = record.find(key);
     return found == record.end() ? none : found->second;

@@ -107,8 +107,8 @@ private:
     const ControlMap& objectControls(AEGP_LayerH layer);
     void appendArtwork(A_long n, const LayerFacts& facts, double opacity, const A_LegacyRect& bounds,
                        const Matrix4& world, const HierarchyCandidate* candidate);
-    void appendObject(AEGP_LayerH layer, const LayerFacts& facts, double opacity, const Matrix4& world,
-                      const HierarchyCandidate* candidate);
+    void appendObject(AEGP_LayerH layer, const ObjectData& record, const LayerFacts& facts, double opacity,
+                      const Matrix4& world, const HierarchyCandidate* candidate);
     void append(ModelPart part, const HierarchyCandidate* candidate) {
         applyCloneChain(colors_, part, candidate);
         frame_.objects.push_back(std::move(part));
@@ -171,7 +171,7 @@ void LayerContextStep::run(A_long n) {
             "composition carrier.");
     }
     if (role == "object") {
-        appendObject(layer, facts, opacity, world, candidate);
+        appendObject(layer, record, facts, opacity, world, candidate);
     } else {
         appendArtwork(n, facts, opacity, bounds, world, candidate);
     }
@@ -237,9 +237,9 @@ const ControlMap& LayerContextStep::objectControls(AEGP_LayerH layer) {
     return found->second;
 }
 
-void LayerContextStep::appendObject(AEGP_LayerH layer, const LayerFacts& facts, double opacity, const Matrix4& world,
-                                    const HierarchyCandidate* candidate) {
-    const ObjectLayer object{hierarchy_.objectData(layer), objectControls(layer), static_cast<double>(facts.width),
+void LayerContextStep::appendObject(AEGP_LayerH layer, const ObjectData& record, const LayerFacts& facts,
+                                    double opacity, const Matrix4& world, const HierarchyCandidate* candidate) {
+    const ObjectLayer object{record, objectControls(layer), static_cast<double>(facts.width),
                              static_cast<double>(facts.height), opacity, world};
     const size_t first = frame_.objects.size();
     appendObjectLayerParts(object, frame_.objects);
