@@ -10,9 +10,13 @@ namespace qf {
 
 namespace {
 
-// Wider than the tolerance, so an instance within it lies in the context's cell or a
-// neighbouring one whatever the rounding of the differences.
-constexpr double cellSize = 0.0625;
+// Ten times the tolerance and a power of two (so a cell's edges are exact): a context away
+// from its cell's edges finds every instance within the tolerance in its own cell, and only
+// near an edge is the neighbour across it searched too.
+constexpr double cellSize = 0.5;
+// Added to the tolerance when deciding whether a context lies near an edge, for the rounding
+// of the differences.
+constexpr double edgeMargin = 1.0 / 1024;
 
 constexpr uint32_t noInstance = UINT32_MAX;
 
@@ -27,6 +31,15 @@ std::optional<Cell> cellOf(const Matrix4& world) {
         cell[axis] = static_cast<int64_t>(std::floor(translation / cellSize));
     }
     return cell;
+}
+
+// The cells along one axis that may hold an instance within the tolerance of a context at
+// `translation`, whose own cell is `home`: the home cell and, near its edges, a neighbour.
+std::pair<int64_t, int64_t> cellsWithinReach(float translation, int64_t home) {
+    const double lowEdge = static_cast<double>(home) * cellSize;
+    const double reach = candidateMatchTolerance + edgeMargin;
+    return {translation - reach < lowEdge ? home - 1 : home,
+            translation + reach >= lowEdge + cellSize ? home + 1 : home};
 }
 
 struct CellKey {
@@ -164,10 +177,15 @@ void CandidateSet::compareNearby(TranslationIndex& index, AEGP_LayerH topLayer, 
     // instance at the very same translation could equal it.
     scan(home);
     const bool exact = best.found && best.distance == 0 && index.unplaced.empty();
-    for (int64_t dx = -1; dx <= 1 && !exact; ++dx) {
-        for (int64_t dy = -1; dy <= 1; ++dy) {
-            for (int64_t dz = -1; dz <= 1; ++dz) {
-                if (dx != 0 || dy != 0 || dz != 0) scan({home[0] + dx, home[1] + dy, home[2] + dz});
+    if (!exact) {
+        const auto [xLow, xHigh] = cellsWithinReach(host[12], home[0]);
+        const auto [yLow, yHigh] = cellsWithinReach(host[13], home[1]);
+        const auto [zLow, zHigh] = cellsWithinReach(host[14], home[2]);
+        for (int64_t x = xLow; x <= xHigh; ++x) {
+            for (int64_t y = yLow; y <= yHigh; ++y) {
+                for (int64_t z = zLow; z <= zHigh; ++z) {
+                    if (Cell{x, y, z} != home) scan({x, y, z});
+                }
             }
         }
     }

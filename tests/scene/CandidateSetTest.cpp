@@ -98,6 +98,25 @@ TEST_P(CandidateSetTest, OfEqualDistancesTheFirstAddedWinsWhicheverCellItLiesIn)
     EXPECT_EQ(stacked.match(topA, layerB, at(7, 7, 7)), nullptr);
 }
 
+TEST_P(CandidateSetTest, AnInstanceJustAcrossACellEdgeIsFoundOnEitherSideAlongEveryAxis) {
+    // Edges of the index's cells whatever their size, each crossed both ways along each axis
+    // by an instance 0.04 from the context.
+    for (const float edge : {-1.0f, 0.0f, 1.0f, 64.0f}) {
+        for (int axis = 0; axis < 3; ++axis) {
+            for (const float side : {-1.0f, 1.0f}) {
+                SCOPED_TRACE(testing::Message() << "edge " << edge << " axis " << axis << " side " << side);
+                Matrix4 instance = at(5, 5, 5), context = at(5, 5, 5);
+                instance[12 + axis] = edge + side * 0.02f;
+                context[12 + axis] = edge - side * 0.02f;
+                CandidateSet set;
+                set.add(candidate(topA, layerA, instance));
+                padWhenIndexed(set, layerA);
+                EXPECT_EQ(taken(set, set.match(topA, layerA, context)), 0);
+            }
+        }
+    }
+}
+
 TEST_P(CandidateSetTest, OnlyInstancesUnderTheContextsTopLayerAreCompared) {
     CandidateSet set;
     set.add(candidate(topA, layerA, at(5)));
