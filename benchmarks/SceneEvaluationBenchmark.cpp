@@ -88,7 +88,8 @@ sim::Project cloneScene(int clones, bool insidePrecomposition) {
 
 struct Timing {
     int hostCalls = 0;        // made while evaluating
-    double answeringMs = 0;   // the simulated host's time answering them
+    double answeringMs = 0;   // the simulated host's time answering them, uncounted part included
+    double uncountedNs = 0;   // of that, per call, outside the host's own timing
     double indexMs = 0;
     double partsMs = 0;
     double framePassMs = 0;
@@ -97,6 +98,38 @@ struct Timing {
     size_t parts = 0;
     int contexts = 0;
 };
+
+// The simulated host's time answering since this was made; `uncountedNs` per call is added
+// for what each call costs outside the span the host times.
+class AnsweringSince {
+public:
+    AnsweringSince(const sim::AnsweringTime& answering, double uncountedNs)
+        : answering_(answering), uncountedNs_(uncountedNs), nanoseconds_(answering.nanoseconds()),
+          answers_(answering.answers()) {}
+    double answers() const { return static_cast<double>(answering_.answers() - answers_); }
+    double ms() const {
+        return (static_cast<double>(answering_.nanoseconds() - nanoseconds_) + answers() * uncountedNs_) / 1e6;
+    }
+
+private:
+    const sim::AnsweringTime& answering_;
+    double uncountedNs_;
+    int64_t nanoseconds_;
+    uint64_t answers_;
+};
+
+// Each host call costs a little outside the span the simulated host times (the ends of the
+// counter reads, the addition): measured on a cheap call made in a loop, it is taken off
+// with the host's time rather than charged to the module.
+double uncountedNsPerAnswer(sim::Simulator& simulator, const qf::RenderCallSuites& suites, AEGP_CompH comp) {
+    constexpr int calls = 20000;
+    A_long count = 0;
+    const AnsweringSince answering(simulator.host().answering, 0);
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < calls; ++i) suites.layers->AEGP_GetCompNumLayers(comp, &count);
+    const double elapsedMs = msSince(start);
+    return (elapsedMs - answering.ms()) * 1e6 / answering.answers();
+}
 
 // Every clone of the composition at time 0: its layers recorded as clones, and those of the
 // collapsed precompositions that are not clones themselves.
@@ -156,8 +189,9 @@ Timing timeFrame(sim::Simulator& simulator) {
         spot.castsShadows = 1;
         frame.lights.push_back(spot);
 
+        const double uncountedNs = timing.uncountedNs = uncountedNsPerAnswer(simulator, suites, comp);
         const int callsBefore = simulator.host().faults.hostCallCount();
-        const int64_t answeringBefore = simulator.host().answeringNanoseconds;
+        const AnsweringSince answering(simulator.host().answering, uncountedNs);
         Clock::time_point start = Clock::now();
         qf::Hierarchy hierarchy(comp, time);
         timing.indexMs = msSince(start);
@@ -166,16 +200,16 @@ Timing timeFrame(sim::Simulator& simulator) {
         qf::appendLayerParts({suites, call, time, contexts}, hierarchy, colors, frame);
         timing.partsMs = msSince(start);
         timing.hostCalls = simulator.host().faults.hostCallCount() - callsBefore;
-        timing.answeringMs = (simulator.host().answeringNanoseconds - answeringBefore) / 1e6;
+        timing.answeringMs = answering.ms();
 
         std::vector<qf::LayerTimeRecord> clones;
         collectClones(suites, hierarchy, comp, clones);
-        const int64_t colorAnsweringBefore = simulator.host().answeringNanoseconds;
+        const AnsweringSince colorAnswering(simulator.host().answering, uncountedNs);
         start = Clock::now();
         qf::CloneColorEvaluator fresh(hierarchy);
         for (const qf::LayerTimeRecord& clone : clones) fresh.evaluateClone(clone);
         timing.colorMs = msSince(start);
-        timing.colorAnsweringMs = (simulator.host().answeringNanoseconds - colorAnsweringBefore) / 1e6;
+        timing.colorAnsweringMs = colorAnswering.ms();
         start = Clock::now();
         qf::renderScene(frame, false);
         timing.framePassMs = msSince(start);
@@ -235,6 +269,7 @@ int main() {
                     "index ms", "parts ms", "answering ms", "module's ms", "frame pass ms", "module's/frame",
                     "(at most)");
         double perClone[2] = {0, 0}, colorPerClone[2] = {0, 0};
+        double uncountedNs = 0;
         int row = 0;
         for (const int clones : {1000, 10000}) {
             simulator.setProject(cloneScene(clones, nested));
@@ -242,6 +277,7 @@ int main() {
             // The module's own share: what the evaluation took less the simulated host's time
             // answering its calls (a host that keeps no journal answers far faster).
             const double modules = t.indexMs + t.partsMs - t.answeringMs;
+            uncountedNs = t.uncountedNs;
             perClone[row] = modules / clones;
             colorPerClone[row++] = (t.colorMs - t.colorAnsweringMs) / clones;
             std::printf("%8d %9d %10d %10.2f %10.2f %12.2f %12.2f %14.2f %16.3f %10.2f\n", clones, t.contexts,
@@ -256,6 +292,7 @@ int main() {
                     perCloneGrowthCeiling);
         std::printf("module's colour per clone at 10,000 over at 1,000: %.2f (at most %.2f)\n",
                     colorPerClone[1] / colorPerClone[0], perCloneGrowthCeiling);
+        std::printf("answering includes %.1f ns per call spent outside the simulated host's own timing\n", uncountedNs);
     }
     const double small = matchAllMs(1000), large = matchAllMs(10000);
     std::printf("\nmatching every instance of one layer under one top-level layer: %.2f ms for 1,000, %.2f ms for 10,000\n"

@@ -14,7 +14,7 @@ thread_local const char* runningFunction = "";
 const char* currentHostFunction() { return runningFunction; }
 
 HostCall::HostCall(const char* function, HostThread thread, std::string detail)
-    : start_(std::chrono::steady_clock::now()), function_(function), outer_(runningFunction) {
+    : function_(function), outer_(runningFunction) {
     runningFunction = function;
     HostState& host = currentHost();
     const bool onUiThread = host.isUserInterfaceThread();
@@ -26,14 +26,7 @@ HostCall::HostCall(const char* function, HostThread thread, std::string detail)
     failure_ = host.faults.onCall(function);
 }
 
-HostCall::~HostCall() {
-    runningFunction = outer_;
-    if (*outer_ == '\0') {
-        currentHost().answeringNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                  std::chrono::steady_clock::now() - start_)
-                                                  .count();
-    }
-}
+HostCall::~HostCall() { runningFunction = outer_; }
 
 A_Err HostCall::finish(A_Err result) {
     currentHost().calls.finish(sequence_, result);

@@ -8,12 +8,12 @@
 // A function that answers a planned failure itself (with an error text, say) takes the
 // failure as its first parameter and is named with `answering`; the table's function has
 // the rest.
-#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <string>
 
 #include "hostapi/types.h"
+#include "simulator/AnsweringTime.h"
 #include "simulator/FaultPlan.h"
 
 namespace sim {
@@ -43,7 +43,7 @@ public:
     A_Err fail(std::exception_ptr error);
 
 private:
-    std::chrono::steady_clock::time_point start_;
+    AnsweringSpan answering_;  // first: the span covers all the wrapper does
     const char* function_;
     const char* outer_;
     uint64_t sequence_;

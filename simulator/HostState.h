@@ -11,6 +11,7 @@
 
 #include "hostapi/register_suite.h"
 #include "hostapi/render_queue_suite.h"
+#include "simulator/AnsweringTime.h"
 #include "simulator/CallJournal.h"
 #include "simulator/FaultPlan.h"
 #include "simulator/HandleTable.h"
@@ -95,7 +96,7 @@ public:
 
     // Time spent answering the module's calls (the outermost ones), for benchmarks that set
     // the module's own work apart from the simulated host's.
-    std::atomic<int64_t> answeringNanoseconds{0};
+    AnsweringTime answering;
 
     // The thread that made the host is its user-interface thread.
     bool isUserInterfaceThread() const;

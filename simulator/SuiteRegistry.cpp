@@ -1,7 +1,6 @@
 #include "simulator/SuiteRegistry.h"
 
 #include <array>
-#include <chrono>
 #include <stdexcept>
 
 #include "simulator/HostCall.h"
@@ -22,23 +21,22 @@ std::string describe(const std::string& name, int32_t version) {
 // pointer to the table they came through, so each slot has its own pair of functions.
 template <int Slot>
 SPErr acquireThrough(const char* name, int32_t version, const void** table) {
-    HostCall call("AcquireSuite", HostThread::Any,
-                  describe(name ? name : "", version));
+    // Timed from here: the journal's description is the host's work too.
+    const AnsweringSpan answering;
+    HostCall call("AcquireSuite", HostThread::Any, describe(name ? name : "", version));
     if (call.failure().code != A_Err_NONE) return call.finish(call.failure().code);
     return call.finish(currentHost().suites.acquire(Slot, name, version, table));
 }
 
 template <int Slot>
 SPErr releaseThrough(const char* name, int32_t version) {
-    const auto start = std::chrono::steady_clock::now();
+    const AnsweringSpan answering;
     HostState& host = currentHost();
     const uint64_t sequence =
         host.calls.begin("ReleaseSuite", describe(name ? name : "", version),
                          host.isUserInterfaceThread());
     const SPErr result = host.suites.release(Slot, name, version);
     host.calls.finish(sequence, result);
-    host.answeringNanoseconds +=
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     return result;
 }
 

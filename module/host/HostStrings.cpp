@@ -10,29 +10,32 @@ namespace qf {
 
 namespace {
 
-// Locks the handle, hands the data to `read`, then unlocks and frees it. A failed lock
-// throws and leaves the handle to the host.
-template <typename Read>
-std::string consumeHandle(AEGP_MemHandle handle, Read read) {
-    if (handle == nullptr) return {};
+// Locks the handle, hands the data to `read`, then unlocks and frees it; a null handle or
+// data gives `empty`. A failed lock throws and leaves the handle to the host.
+template <typename String, typename Read>
+String consumeHandle(AEGP_MemHandle handle, String empty, Read read) {
+    if (handle == nullptr) return empty;
     SuiteHolder<AEGP_MemorySuite1> memory(basicSuite);
     void* data = nullptr;
     throwIfAeError(memory->AEGP_LockMemHandle(handle, &data));
-    std::string text = data != nullptr ? read(data) : std::string();
+    String text = data != nullptr ? read(data) : std::move(empty);
     memory->AEGP_UnlockMemHandle(handle);
     memory->AEGP_FreeMemHandle(handle);
     return text;
 }
 
-}  // namespace
-
-std::string utf16ToUtf8(const wchar_t* text) {
+template <typename String>
+String utf16ToUtf8In(const wchar_t* text, const typename String::allocator_type& allocator) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(size > 0 ? size : 1, '\0');
+    String out(size > 0 ? size : 1, '\0', allocator);
     if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
     if (!out.empty() && out.back() == '\0') out.pop_back();
     return out;
 }
+
+}  // namespace
+
+std::string utf16ToUtf8(const wchar_t* text) { return utf16ToUtf8In<std::string>(text, {}); }
 
 std::wstring utf8ToUtf16(std::string_view text) {
     if (text.empty()) return {};
@@ -44,11 +47,11 @@ std::wstring utf8ToUtf16(std::string_view text) {
 }
 
 std::string memHandleToString(AEGP_MemHandle handle) {
-    return consumeHandle(handle, [](void* data) { return std::string(static_cast<char*>(data)); });
+    return consumeHandle(handle, std::string(), [](void* data) { return std::string(static_cast<char*>(data)); });
 }
 
 std::string utf16MemHandleToUtf8(AEGP_MemHandle handle) {
-    return consumeHandle(handle,
+    return consumeHandle(handle, std::string(),
                          [](void* data) { return utf16ToUtf8(static_cast<const wchar_t*>(data)); });
 }
 
@@ -56,18 +59,20 @@ namespace {
 
 // Converts both handles; the second is consumed even when the first conversion throws.
 template <typename Convert>
-std::pair<std::string, std::string> consumeBoth(AEGP_MemHandle first, AEGP_MemHandle second, Convert convert) {
-    std::string a;
-    try {
-        a = convert(first);
-    } catch (...) {
+auto consumeBoth(AEGP_MemHandle first, AEGP_MemHandle second, Convert convert) {
+    using String = decltype(convert(first));
+    String a = [&] {
         try {
-            convert(second);
+            return convert(first);
         } catch (...) {
+            try {
+                convert(second);
+            } catch (...) {
+            }
+            throw;
         }
-        throw;
-    }
-    return {std::move(a), convert(second)};
+    }();
+    return std::pair<String, String>(std::move(a), convert(second));
 }
 
 }  // namespace
@@ -77,7 +82,17 @@ std::pair<std::string, std::string> memHandlesToStrings(AEGP_MemHandle first, AE
 }
 
 std::pair<std::string, std::string> utf16MemHandlesToUtf8(AEGP_MemHandle first, AEGP_MemHandle second) {
-    return consumeBoth(first, second, utf16MemHandleToUtf8);
+    return consumeBoth(first, second, [](AEGP_MemHandle handle) { return utf16MemHandleToUtf8(handle); });
+}
+
+std::pair<std::pmr::string, std::pmr::string> utf16MemHandlesToUtf8(AEGP_MemHandle first, AEGP_MemHandle second,
+                                                                    std::pmr::memory_resource* memory) {
+    const std::pmr::polymorphic_allocator<char> allocator(memory);
+    return consumeBoth(first, second, [&allocator](AEGP_MemHandle handle) {
+        return consumeHandle(handle, std::pmr::string(allocator), [&allocator](void* data) {
+            return utf16ToUtf8In<std::pmr::string>(static_cast<const wchar_t*>(data), allocator);
+        });
+    });
 }
 
 }  // namespace qf

@@ -20,6 +20,7 @@ constexpr char kRecordKey[] = "Quillform";
 }  // namespace
 
 std::string percentDecode(std::string_view text) {
+    if (text.find('%') == std::string_view::npos) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -52,10 +53,10 @@ void mergeObjectDataText(std::string_view text, ObjectData& record) {
         }
         text.remove_prefix(std::min(end + 1, text.size()));
     }
-    if (record["v"] != "1") throw std::runtime_error("Unsupported Kivo Drift object data version");
+    if (recordValue(record, "v") != "1") throw std::runtime_error("Unsupported Kivo Drift object data version");
 }
 
-ObjectData readObjectData(AEGP_LayerH layer) {
+ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory) {
     SuiteHolder<AEGP_StreamSuite11> streams(basicSuite);
     SuiteHolder<AEGP_KeyframeSuite5> keyframes(basicSuite);
     SuiteHolder<AEGP_MarkerSuite3> markers(basicSuite);
@@ -67,7 +68,7 @@ ObjectData readObjectData(AEGP_LayerH layer) {
     A_long markerCount = 0;
     throwIfAeError(keyframes->AEGP_GetStreamNumKFs(markerStream.get(), &markerCount));
 
-    ObjectData record;
+    ObjectData record(memory);
     for (A_long index = 0; index < markerCount && record.empty(); ++index) {
         ScopedStreamValue marker(streams.get());
         marker.make([&](AEGP_StreamValue2* value) {
@@ -79,14 +80,14 @@ ObjectData readObjectData(AEGP_LayerH layer) {
             AEGP_MemHandle key = nullptr;
             AEGP_MemHandle value = nullptr;
             throwIfAeError(markers->AEGP_GetIndCuePointParam(marker.value().markerP, param, &key, &value));
-            const auto [keyText, valueText] = utf16MemHandlesToUtf8(key, value);
+            const auto [keyText, valueText] = utf16MemHandlesToUtf8(key, value, memory);
             if (keyText == kRecordKey) mergeObjectDataText(valueText, record);
         }
     }
     return record;
 }
 
-const std::string& recordValue(const ObjectData& record, const char* key) {
+const std::string& recordValue(const ObjectData& record, std::string_view key) {
     static const std::string none;
     const auto found = record.find(key);
     return found == record.end() ? none : found->second;

@@ -2,7 +2,9 @@
 // The companion script's per-layer record, kept as the cue-point parameter "Quillform" of one
 // of the layer's markers: key=value items joined by semicolons, with %XX escapes, version
 // "1" under key "v".
+#include <functional>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -10,15 +12,19 @@
 
 namespace qf {
 
-using ObjectData = std::map<std::string, std::string>;
+// A std::map whose nodes come from a memory resource: a frame that reads the records of
+// thousands of layers keeps them in memory of its own instead of an allocation each. A copy
+// takes the default resource, so only a move can carry the frame's memory along. Keys are
+// looked up as they are given, without a string made for each look-up.
+using ObjectData = std::pmr::map<std::string, std::string, std::less<>>;
 
 // The record of the first marker (in marker order) that carries one; empty when none does.
-// Any thread. Throws AEError for a failing host call and std::runtime_error for a record of
-// another version.
-ObjectData readObjectData(AEGP_LayerH layer);
+// Its nodes and the texts read on the way come from `memory`. Any thread. Throws AEError for
+// a failing host call and std::runtime_error for a record of another version.
+ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
 // The value of a key, or the empty string when the record has none.
-const std::string& recordValue(const ObjectData& record, const char* key);
+const std::string& recordValue(const ObjectData& record, std::string_view key);
 
 // Merges one record text into `record` (later pairs replace equal keys) and checks that the
 // merged record is of version "1".

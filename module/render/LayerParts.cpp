@@ -1,11 +1,12 @@
 #include "render/LayerParts.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -28,8 +29,13 @@ namespace {
 constexpr A_long loggedContexts = 16;
 constexpr A_long progressEvery = 32;
 
-const std::set<std::string, std::less<>> undrawnRoles{"field", "helper", "effector", "registry", "generator",
-                                                      "dependency"};
+// Compared in turn rather than looked up in a tree: tested for every context of a frame.
+constexpr std::array<std::string_view, 6> undrawnRoles{"field", "helper", "effector", "registry", "generator",
+                                                       "dependency"};
+
+bool isUndrawn(std::string_view role) {
+    return std::find(undrawnRoles.begin(), undrawnRoles.end(), role) != undrawnRoles.end();
+}
 
 // A texture the host rendered for a layer context, given back to it on every way out.
 class ScopedTexture {
@@ -101,8 +107,8 @@ private:
     const ControlMap& objectControls(AEGP_LayerH layer);
     void appendArtwork(A_long n, const LayerFacts& facts, double opacity, const A_LegacyRect& bounds,
                        const Matrix4& world, const HierarchyCandidate* candidate);
-    void appendObject(AEGP_LayerH layer, const LayerFacts& facts, double opacity, const Matrix4& world,
-                      const HierarchyCandidate* candidate);
+    void appendObject(AEGP_LayerH layer, const ObjectData& record, const LayerFacts& facts, double opacity,
+                      const Matrix4& world, const HierarchyCandidate* candidate);
     void append(ModelPart part, const HierarchyCandidate* candidate) {
         applyCloneChain(colors_, part, candidate);
         frame_.objects.push_back(std::move(part));
@@ -129,7 +135,7 @@ void LayerContextStep::run(A_long n) {
     if (!active) return;
     const ObjectData& record = hierarchy_.objectData(layer);
     const std::string& role = recordValue(record, "role");
-    if (undrawnRoles.count(role) != 0) return;
+    if (isUndrawn(role)) return;
 
     A_Matrix4 hostWorld{};
     throwIfAeError(canvas_.AEGP_GetRenderLayerToWorldXform(call, context_, &time, &hostWorld));
@@ -165,7 +171,7 @@ void LayerContextStep::run(A_long n) {
             "composition carrier.");
     }
     if (role == "object") {
-        appendObject(layer, facts, opacity, world, candidate);
+        appendObject(layer, record, facts, opacity, world, candidate);
     } else {
         appendArtwork(n, facts, opacity, bounds, world, candidate);
     }
@@ -231,11 +237,13 @@ const ControlMap& LayerContextStep::objectControls(AEGP_LayerH layer) {
     return found->second;
 }
 
-void LayerContextStep::appendObject(AEGP_LayerH layer, const LayerFacts& facts, double opacity, const Matrix4& world,
-                                    const HierarchyCandidate* candidate) {
-    const ObjectLayer object{hierarchy_.objectData(layer), objectControls(layer), static_cast<double>(facts.width),
+void LayerContextStep::appendObject(AEGP_LayerH layer, const ObjectData& record, const LayerFacts& facts,
+                                    double opacity, const Matrix4& world, const HierarchyCandidate* candidate) {
+    const ObjectLayer object{record, objectControls(layer), static_cast<double>(facts.width),
                              static_cast<double>(facts.height), opacity, world};
-    for (ModelPart& part : objectLayerParts(object)) append(std::move(part), candidate);
+    const size_t first = frame_.objects.size();
+    appendObjectLayerParts(object, frame_.objects);
+    for (size_t i = first; i < frame_.objects.size(); ++i) applyCloneChain(colors_, frame_.objects[i], candidate);
 }
 
 }  // namespace

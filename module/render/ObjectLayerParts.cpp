@@ -14,15 +14,16 @@ namespace {
 
 constexpr std::array<float, 4> defaultObjectColor{0.08f, 0.68f, 0.9f, 1.0f};
 
-std::vector<ModelPart> meshParts(const ObjectData& record, const std::string& mesh) {
+void appendMeshParts(const ObjectData& record, const std::string& mesh, std::vector<ModelPart>& parts) {
     if (mesh == "model") {
         const std::string& asset = recordValue(record, "asset");
         if (asset.empty()) throw std::runtime_error("This object has no model file. Relink it in Kivo Drift.");
-        return importModel(resolveModelPath(asset))->parts;
+        const std::shared_ptr<const Model> model = importModel(resolveModelPath(asset));
+        parts.insert(parts.end(), model->parts.begin(), model->parts.end());
+        return;
     }
-    ModelPart part;
+    ModelPart& part = parts.emplace_back();
     part.mesh = primitiveMesh(mesh, 24, 12);
-    return {part};
 }
 
 // Unit shape space to the layer's space: scaled to the layer, centred on its centre.
@@ -55,24 +56,25 @@ void applyObjectMaterial(const ControlMap& controls, ModelPart& part) {
     }
 }
 
-std::vector<ModelPart> objectLayerParts(const ObjectLayer& object) {
+void appendObjectLayerParts(const ObjectLayer& object, std::vector<ModelPart>& parts) {
     std::string mesh = recordValue(object.record, "mesh");
     if (mesh.empty()) mesh = "cube";
-    std::vector<ModelPart> parts = meshParts(object.record, mesh);
+    const size_t first = parts.size();
+    appendMeshParts(object.record, mesh, parts);
     const std::array<float, 4> color = objectColor(object.controls);
     const std::string& textureFile = recordValue(object.record, "texture");
     const std::shared_ptr<const Image> texture =
         textureFile.empty() ? nullptr : loadImageCached(resolveModelPath(textureFile), true);
     const Matrix4 placement = objectMatrix(mesh, object.width, object.height) * object.toWorld;
     const auto opacity = static_cast<float>(object.opacity);
-    for (ModelPart& part : parts) {
+    for (size_t i = first; i < parts.size(); ++i) {
+        ModelPart& part = parts[i];
         part.transform = part.transform * placement;
         for (int c = 0; c < 3; ++c) part.color[c] *= color[c];
         part.color[3] *= color[3] * opacity;
         applyObjectMaterial(object.controls, part);
         if (texture) part.texture = texture;
     }
-    return parts;
 }
 
 }  // namespace qf

@@ -18,10 +18,11 @@ struct ObjectLayer {
     Matrix4 toWorld;
 };
 
-// The object's parts placed in world space. A shape spans the layer's width and height and,
-// except a plane, as much depth as width, centred on the layer's centre. Throws
-// std::runtime_error when the model or texture file can't be used or the shape is unknown.
-std::vector<ModelPart> objectLayerParts(const ObjectLayer& object);
+// Appends the object's parts, placed in world space, to `parts`. A shape spans the layer's
+// width and height and, except a plane, as much depth as width, centred on the layer's
+// centre. Throws std::runtime_error when the model or texture file can't be used or the
+// shape is unknown.
+void appendObjectLayerParts(const ObjectLayer& object, std::vector<ModelPart>& parts);
 
 // The colour of an object: "QF Tint", else "QF Base Color", else the default blue.
 std::array<float, 4> objectColor(const ControlMap& controls);

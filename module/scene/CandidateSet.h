@@ -3,7 +3,8 @@
 // contexts to them by world matrix.
 #include <array>
 #include <cstdint>
-#include <map>
+#include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -15,35 +16,39 @@ namespace qf {
 // this in every element.
 constexpr float candidateMatchTolerance = 0.05f;
 
+// Up to this many instances of a layer are compared one by one; a layer with more gets an
+// index of their translations at its first match.
+constexpr uint32_t instancesComparedInTurn = 16;
+
 class CandidateSet {
 public:
+    // The layers' table takes its memory from `memory`, which must outlive the set.
+    explicit CandidateSet(std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+    ~CandidateSet();
+    CandidateSet(const CandidateSet&) = delete;
+    CandidateSet& operator=(const CandidateSet&) = delete;
+
     // Appends an instance to its layer's list.
     void add(HierarchyCandidate candidate);
 
     // The unused instance of `layer` under `topLayer` whose world is nearest to the host's
     // matrix (the largest difference of the 16 elements), the first of equal ones, when that
-    // is below the tolerance; it is marked used. Null when none is. Only instances near the
-    // host's translation are compared, so matching every context of a layer costs about as
-    // much as the layer's instances, however many there are.
+    // is below the tolerance; it is marked used. Null when none is. Of a layer with many
+    // instances only those near the host's translation are compared, so matching every
+    // context of a layer costs about as much as the layer's instances, however many there are.
     HierarchyCandidate* match(AEGP_LayerH topLayer, AEGP_LayerH layer, const Matrix4& host);
 
-    // Every layer's instances in the order they were added.
-    const std::map<AEGP_LayerH, std::vector<HierarchyCandidate>>& byLayer() const { return byLayer_; }
+    // The layer's instances in the order they were added; empty when it has none.
+    std::vector<const HierarchyCandidate*> instancesOf(AEGP_LayerH layer) const;
 
 private:
-    struct CellKey {
-        AEGP_LayerH layer;
-        AEGP_LayerH topLayer;
-        std::array<int64_t, 3> cell;
-        bool operator==(const CellKey&) const = default;
-    };
-    struct CellHash {
-        size_t operator()(const CellKey& key) const noexcept;
-    };
-    // Positions in the layer's list, ascending; those before `firstUnused` are all used.
-    struct Cell {
-        std::vector<uint32_t> positions;
-        size_t firstUnused = 0;
+    struct TranslationIndex;
+    // A layer's instances, linked through `nextOfLayer_` in the order they were added.
+    struct LayerInstances {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        uint32_t count = 0;
+        std::unique_ptr<TranslationIndex> index;  // made at the first match, when worth it
     };
     struct Best {
         uint32_t position = 0;
@@ -51,15 +56,18 @@ private:
         bool found = false;
     };
 
-    void consider(const std::vector<HierarchyCandidate>& list, uint32_t position, AEGP_LayerH topLayer,
-                  const Matrix4& host, Best& best) const;
-    void scanCell(Cell& cell, const std::vector<HierarchyCandidate>& list, AEGP_LayerH topLayer,
-                  const Matrix4& host, Best& best) const;
+    void consider(uint32_t position, AEGP_LayerH topLayer, const Matrix4& host, Best& best) const;
+    void compareInTurn(const LayerInstances& instances, AEGP_LayerH topLayer, const Matrix4& host,
+                       Best& best) const;
+    void compareNearby(TranslationIndex& index, AEGP_LayerH topLayer, const std::array<int64_t, 3>& home,
+                       const Matrix4& host, Best& best);
+    std::unique_ptr<TranslationIndex> makeIndex(const LayerInstances& instances) const;
 
-    std::map<AEGP_LayerH, std::vector<HierarchyCandidate>> byLayer_;
-    std::unordered_map<CellKey, Cell, CellHash> cells_;
-    // Instances whose translation is not finite: compared with every context of their layer.
-    std::map<AEGP_LayerH, std::vector<uint32_t>> unplaced_;
+    // Every instance in the order added, in one array: an index of thousands of clones adds
+    // them without an allocation each.
+    std::vector<HierarchyCandidate> candidates_;
+    std::vector<uint32_t> nextOfLayer_;
+    std::pmr::unordered_map<AEGP_LayerH, LayerInstances> layers_;
 };
 
 // The largest absolute difference of the 16 elements; a difference that is not a number is

@@ -21,6 +21,20 @@ void writeElements(std::ostream& out, const Matrix4& matrix) {
     for (const float value : matrix.m) out << value << ",";
 }
 
+// Takes the clones a walk added back off the chain when the walk leaves the layer, so that
+// one chain serves every layer of the index without a copy per layer.
+class ChainMark {
+public:
+    explicit ChainMark(std::vector<LayerTimeRecord>& chain) : chain_(chain), size_(chain.size()) {}
+    ~ChainMark() { chain_.erase(chain_.begin() + static_cast<std::ptrdiff_t>(size_), chain_.end()); }
+    ChainMark(const ChainMark&) = delete;
+    ChainMark& operator=(const ChainMark&) = delete;
+
+private:
+    std::vector<LayerTimeRecord>& chain_;
+    size_t size_;
+};
+
 }  // namespace
 
 Hierarchy::Hierarchy(AEGP_CompH comp, const A_Time& time)
@@ -28,17 +42,17 @@ Hierarchy::Hierarchy(AEGP_CompH comp, const A_Time& time)
     collectGenerators(comp, time);
     A_long count = 0;
     throwIfAeError(layers_->AEGP_GetCompNumLayers(comp, &count));
+    std::vector<LayerTimeRecord> chain;
     for (A_long index = count - 1; index >= 0; --index) {
         AEGP_LayerH layer = nullptr;
         throwIfAeError(layers_->AEGP_GetCompLayerByIndex(comp, index, &layer));
-        std::vector<LayerTimeRecord> chain;
         walkLayer(layer, layer, time, Matrix4::identity(), 1, chain, 0);
     }
 }
 
 const ObjectData& Hierarchy::objectData(AEGP_LayerH layer) {
     auto found = objectDataCache_.find(layer);
-    if (found == objectDataCache_.end()) found = objectDataCache_.emplace(layer, readObjectData(layer)).first;
+    if (found == objectDataCache_.end()) found = objectDataCache_.emplace(layer, readObjectData(layer, &memory_)).first;
     return found->second;
 }
 
@@ -55,9 +69,7 @@ void Hierarchy::collectGenerators(AEGP_CompH comp, const A_Time& time) {
     }
 }
 
-A_Time Hierarchy::innerTime(AEGP_LayerH layer, const A_Time& time) const {
-    AEGP_LayerFlags flags = 0;
-    throwIfAeError(layers_->AEGP_GetLayerFlags(layer, &flags));
+A_Time Hierarchy::innerTime(AEGP_LayerH layer, AEGP_LayerFlags flags, const A_Time& time) const {
     A_Time inner{0, 1};
     throwIfAeError(layers_->AEGP_ConvertCompToLayerTime(layer, &time, &inner));
     if (flags & AEGP_LayerFlag_TIME_REMAPPING) {
@@ -86,8 +98,9 @@ void Hierarchy::walkLayer(AEGP_LayerH layer, AEGP_LayerH topLayer, const A_Time&
     throwIfAeError(layers_->AEGP_GetLayerToWorldXform(layer, &time, &toWorld));
     const Matrix4 world = matrixFromHost(toWorld) * parentWorld;
     const ObjectData& record = objectData(layer);
+    const ChainMark enclosing(chain);
     if (recordValue(record, "role") == "clone") chain.push_back({layer, time});
-    candidates_.add({topLayer, layer, world, drawable, 0, chain});
+    candidates_.add({topLayer, layer, world, drawable, 0, {chain.begin(), chain.end(), &memory_}});
 
     AEGP_ItemH item = nullptr;
     throwIfAeError(layers_->AEGP_GetLayerSourceItem(layer, &item));
@@ -96,7 +109,7 @@ void Hierarchy::walkLayer(AEGP_LayerH layer, AEGP_LayerH topLayer, const A_Time&
     throwIfAeError(items_->AEGP_GetItemType(item, &itemType));
     if (itemType != AEGP_ItemType_COMP || !(flags & AEGP_LayerFlag_COLLAPSE)) return;
 
-    const A_Time inner = innerTime(layer, time);
+    const A_Time inner = innerTime(layer, flags, time);
     AEGP_LayerH chosen = nullptr;
     const std::string& variant = recordValue(record, "variant");
     if (!variant.empty()) {
@@ -116,8 +129,7 @@ void Hierarchy::walkLayer(AEGP_LayerH layer, AEGP_LayerH topLayer, const A_Time&
         AEGP_LayerH child = nullptr;
         throwIfAeError(layers_->AEGP_GetCompLayerByIndex(nested, index, &child));
         const uint8_t childDrawable = drawable && (chosen == nullptr || child == chosen) ? 1 : 0;
-        std::vector<LayerTimeRecord> childChain = chain;
-        walkLayer(child, topLayer, inner, world, childDrawable, childChain, depth + 1);
+        walkLayer(child, topLayer, inner, world, childDrawable, chain, depth + 1);
     }
 }
 
@@ -135,16 +147,12 @@ std::string Hierarchy::describeMismatch(AEGP_LayerH topLayer, AEGP_LayerH layer,
     std::ostringstream out;
     out << " top=" << layerIdOf(topLayer) << " leaf=" << layerIdOf(layer) << " actual=";
     writeElements(out, world);
-    const auto& byLayer = candidates_.byLayer();
-    const auto found = byLayer.find(layer);
-    if (found == byLayer.end()) {
-        out << " no leaf paths";
-        return out.str();
-    }
-    for (const HierarchyCandidate& candidate : found->second) {
-        out << " candidate top=" << layerIdOf(candidate.topLayer) << " used=" << static_cast<int>(candidate.used)
+    const std::vector<const HierarchyCandidate*> instances = candidates_.instancesOf(layer);
+    if (instances.empty()) out << " no leaf paths";
+    for (const HierarchyCandidate* candidate : instances) {
+        out << " candidate top=" << layerIdOf(candidate->topLayer) << " used=" << static_cast<int>(candidate->used)
             << " world=";
-        writeElements(out, candidate.world);
+        writeElements(out, candidate->world);
     }
     return out.str();
 }

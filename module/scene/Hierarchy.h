@@ -6,7 +6,9 @@
 // render call and dropped with it.
 #include <array>
 #include <map>
+#include <memory_resource>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,26 +54,34 @@ public:
 
 private:
     void collectGenerators(AEGP_CompH comp, const A_Time& time);
+    // `chain` holds the clones enclosing the layer; the walk adds to it while it is inside
+    // the layer and leaves it as it was given.
     void walkLayer(AEGP_LayerH layer, AEGP_LayerH topLayer, const A_Time& time, const Matrix4& parentWorld,
                    uint8_t drawable, std::vector<LayerTimeRecord>& chain, int depth);
-    A_Time innerTime(AEGP_LayerH layer, const A_Time& time) const;
+    // The time inside a collapsed layer's composition; `flags` are the layer's.
+    A_Time innerTime(AEGP_LayerH layer, AEGP_LayerFlags flags, const A_Time& time) const;
     const std::vector<AEGP_LayerH>& sourceList(AEGP_ItemH carrier, const std::string& sourceId,
                                                const A_Time& innerTime);
     const ControlMap& seedControls(AEGP_LayerH generator, const A_Time& compTime);
     AEGP_LayerH findRegistry(AEGP_CompH carrier, const std::string& id);
     AEGP_LayerIDVal layerIdOf(AEGP_LayerH layer) const;
 
+    // The records, chains and layer tables of the frame's thousands of layers, freed with
+    // the index: one allocation for many instead of one each.
+    std::pmr::monotonic_buffer_resource memory_;
+
     SuiteHolder<AEGP_LayerSuite15> layers_;
     SuiteHolder<AEGP_ItemSuite14> items_;
     SuiteHolder<AEGP_CompSuite26> comps_;
     SuiteHolder<AEGP_StreamSuite11> streams_;
 
-    std::map<AEGP_LayerH, ObjectData> objectDataCache_;
+    // Looked up several times for every layer of a frame; hashed, as the candidates are.
+    std::pmr::unordered_map<AEGP_LayerH, ObjectData> objectDataCache_{&memory_};
     std::map<std::pair<AEGP_ItemH, std::string>, AEGP_LayerH> variantCache_;
     std::map<std::pair<AEGP_LayerH, int64_t>, ControlMap> seedControlsCache_;
     std::map<std::pair<AEGP_ItemH, std::string>, std::vector<AEGP_LayerH>> sourceListCache_;
     std::map<std::pair<AEGP_CompH, int64_t>, bool> visitedComps_;
-    CandidateSet candidates_;
+    CandidateSet candidates_{&memory_};
     std::vector<LayerTimeRecord> generators_;
 };
 

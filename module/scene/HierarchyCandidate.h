@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 #include "hostapi/project_handles.h"
@@ -15,7 +16,8 @@ struct HierarchyCandidate {
     Matrix4 world;          // the instance's layer space to the rendered composition's world
     uint8_t drawable = 1;   // 0: a layer of a clone's precomposition that the clone doesn't show
     uint8_t used = 0;       // a layer context has taken it
-    std::vector<LayerTimeRecord> cloneChain;  // enclosing clones, outermost first
+    // Enclosing clones, outermost first; the index keeps those of a frame in memory of its own.
+    std::pmr::vector<LayerTimeRecord> cloneChain;
 };
 
 }  // namespace qf
