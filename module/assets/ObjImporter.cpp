@@ -8,8 +8,8 @@
 
 #include <tiny_obj_loader.h>
 
-#include "assets/AssetBytes.h"
-#include "assets/ByteStream.h"
+#include "assets/AssetFileView.h"
+#include "assets/BudgetedObjStream.h"
 #include "assets/ImageCache.h"
 #include "assets/ModelNormalization.h"
 #include "assets/ModelReference.h"
@@ -201,6 +201,34 @@ void applyMaterial(const tinyobj::material_t& material, int materialId,
     part.texture = known->second.second;
 }
 
+struct ParsedObj {
+    tinyobj::attrib_t attributes;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+};
+
+// The library's reading of the OBJ, straight from the file's bytes as the budget scan passes
+// them. The library's warnings become one warning of the model.
+ParsedObj parseObj(const std::filesystem::path& objPath, MtlReader& reader, Model& model) {
+    const AssetFileView file(objPath);
+    BudgetedObjStream text(file.bytes());
+    ParsedObj parsed;
+    std::string warning;
+    std::string error;
+    bool loaded = false;
+    try {
+        loaded = tinyobj::LoadObj(&parsed.attributes, &parsed.shapes, &parsed.materials, &warning,
+                                  &error, &text, &reader, true, true);
+    } catch (...) {
+        text.checkBudget();  // a file over the budget fails with that, whatever else went wrong
+        throw;
+    }
+    text.checkBudget();
+    if (!loaded) fail("Invalid OBJ: " + error);
+    if (!warning.empty()) model.warnings.push_back(warning);
+    return parsed;
+}
+
 }  // namespace
 
 float objMaterialRoughness(float pr, float ns) {
@@ -214,23 +242,13 @@ ModelBuild importObjModel(const std::filesystem::path& objPath, const std::strin
     ModelBuild build;
     Model& model = *build.model;
     model.dependencies.push_back(objPath);
-    const std::vector<uint8_t> bytes = readAssetBytes(objPath);
-    checkObjBudget(bytes);
-
-    ByteStream text(bytes);
     const std::filesystem::path objFolder = objPath.parent_path();
     MtlReader reader(objFolder, model);
+    const ParsedObj parsed = parseObj(objPath, reader, model);
+    const tinyobj::attrib_t& attributes = parsed.attributes;
+    const std::vector<tinyobj::shape_t>& shapes = parsed.shapes;
+    const std::vector<tinyobj::material_t>& materials = parsed.materials;
     MaterialTextures textures;
-    tinyobj::attrib_t attributes;
-    std::vector<tinyobj::shape_t> shapes;
-    std::vector<tinyobj::material_t> materials;
-    std::string warning;
-    std::string error;
-    if (!tinyobj::LoadObj(&attributes, &shapes, &materials, &warning, &error, &text, &reader,
-                          true, true)) {
-        fail("Invalid OBJ: " + error);
-    }
-    if (!warning.empty()) model.warnings.push_back(warning);
     if (attributes.vertices.size() > 3 * kMaxObjPositions) {
         fail("OBJ exceeds 3 million source vertices");
     }

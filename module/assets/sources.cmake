@@ -3,6 +3,7 @@ target_sources(quillform_core PRIVATE
     assets/AssetFileStamp.cpp
     assets/AssetFileView.cpp
     assets/AssetKey.cpp
+    assets/BudgetedObjStream.cpp
     assets/CopyVerifier.cpp
     assets/DrivePathScan.cpp
     assets/GlbAccessorReader.cpp

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "AssetTestSupport.h"
+#include "assets/BudgetedObjStream.h"
 #include "assets/ObjBudget.h"
 #include "assets/ObjByteMasks.h"
 
 namespace qf {
 namespace {
+
+using test::errorOf;
 
 std::span<const uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -111,6 +114,73 @@ TEST(ObjBudget, FindsTheSameBytesSixteenAndEightAtATime) {
         }
         ASSERT_EQ(std::memcmp(&vectors, &words, sizeof vectors), 0) << round;
     }
+}
+
+// One face of 20,000 corners: far past the triangulation budget on its own.
+std::string hugePolygon() {
+    std::string face = "f";
+    for (int corner = 0; corner < 20000; ++corner) face += " " + std::to_string(corner % 3 + 1);
+    return face + "\n";
+}
+
+std::string positions(size_t count) {
+    std::string text;
+    text.reserve(count * 8);
+    for (size_t i = 0; i < count; ++i) text += "v 0 0 0\n";
+    return text;
+}
+
+// What a reader gets of the text before the stream ends or throws, and what it threw.
+struct Reading {
+    std::string text;
+    std::string error = "(no error)";
+};
+
+Reading readAll(const std::string& text) {
+    Reading reading;
+    BudgetedObjStream stream(bytesOf(text));
+    try {
+        for (int c; (c = stream.get()) != std::char_traits<char>::eof();) reading.text += char(c);
+    } catch (const std::runtime_error& e) {
+        reading.error = e.what();
+    }
+    return reading;
+}
+
+TEST(BudgetedObjStream, HandsOverATextWithinTheBudgetWhole) {
+    const std::string text = positions(200000) + "vt 0 0\nf 1 2 3\n" + positions(3);
+    const Reading reading = readAll(text);
+    EXPECT_EQ(reading.error, "(no error)");
+    EXPECT_TRUE(reading.text == text);
+    EXPECT_EQ(readAll("").text, "");
+}
+
+TEST(BudgetedObjStream, NeverHandsOverTextPastThePointWhereTheBudgetWasExceeded) {
+    const std::string polygonFirst = hugePolygon() + positions(100000);
+    const Reading polygon = readAll(polygonFirst);
+    EXPECT_EQ(polygon.error, "OBJ polygons are too large to triangulate. Export triangles or quads");
+    EXPECT_EQ(polygon.text.size(), 0u);
+
+    const std::string overPositions = positions(kMaxObjPositions + 1) + "f 1 2 3\n";
+    const Reading positionsRead = readAll(overPositions);
+    EXPECT_EQ(positionsRead.error, "OBJ exceeds 3 million source vertices");
+    EXPECT_LE(positionsRead.text.size(), kMaxObjPositions * 8);
+    EXPECT_GT(positionsRead.text.size(), 0u);
+
+    // Over the positions first, but the whole text is judged: the polygon message goes first.
+    const Reading both = readAll(overPositions + hugePolygon());
+    EXPECT_EQ(both.error, "OBJ polygons are too large to triangulate. Export triangles or quads");
+    EXPECT_LE(both.text.size(), kMaxObjPositions * 8);
+}
+
+TEST(BudgetedObjStream, ReportsTheBudgetOverWhateverElseStoppedTheReader) {
+    const std::string over = hugePolygon();
+    BudgetedObjStream stream(bytesOf(over));
+    EXPECT_EQ(errorOf([&] { stream.checkBudget(); }),
+              "OBJ polygons are too large to triangulate. Export triangles or quads");
+    const std::string within = "v 0 0 0\nf 1 1 1\n";
+    BudgetedObjStream read(bytesOf(within));
+    EXPECT_EQ(read.checkBudget().triangles, 1u);
 }
 
 }  // namespace

@@ -294,6 +294,15 @@ TEST(ObjImport, RefusesPolygonsTooLargeToTriangulate) {
     writeFile(folder / "huge.obj", obj);
     EXPECT_EQ(errorOf([&] { importModel(folder / "huge.obj"); }),
               "OBJ polygons are too large to triangulate. Export triangles or quads");
+    // The budget is the message even where the parser meets another problem first, in text
+    // read well before the polygons.
+    std::string filler;
+    for (int line = 0; line < 200000; ++line) filler += "# nothing\n";
+    for (const std::string& problem : {"mtllib gone.mtl\n", "v 0 0 0\nf 0 1 2\n"}) {
+        writeFile(folder / "first.obj", problem + filler + obj);
+        EXPECT_EQ(errorOf([&] { importModel(folder / "first.obj"); }),
+                  "OBJ polygons are too large to triangulate. Export triangles or quads");
+    }
 }
 
 // Faces of 16 corners, written with tabs, carriage returns and leading blanks as well as
