@@ -23,6 +23,7 @@ target_sources(quillform_core PRIVATE
     assets/MtlReader.cpp
     assets/ObjImporter.cpp
     assets/ObjBudget.cpp
+    assets/ObjGroupMesh.cpp
     assets/ParallelWork.cpp
     assets/ProjectCollection.cpp
     assets/RgbaImage.cpp
