@@ -3,14 +3,18 @@
 // layer context the simulated host hands over and builds the parts, inside a real render call;
 // then renderScene draws those parts at 1280x720, final quality, under a spot light that casts
 // shadows. The clones stand either at the top of the composition (one top-level layer each)
-// or all inside one precomposition (one top-level layer for every instance of the cube).
+// or all inside one precomposition (one top-level layer for every instance of the cube). Their
+// generator applies 8 modifiers of 4 zones each; the colour of every clone is also timed on
+// its own, by a fresh evaluator.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/ModuleGlobals.h"
+#include "host/ObjectData.h"
 #include "render/FramePass.h"
 #include "render/LayerParts.h"
 #include "render/RenderCallSuites.h"
@@ -30,6 +34,7 @@ constexpr int width = 1280, height = 720;
 // clone at 10,000 clones as at 1,000.
 constexpr double evaluationShareCeiling = 0.1;
 constexpr double perCloneGrowthCeiling = 1.5;
+constexpr int modifiers = 8, zonesPerModifier = 4;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -54,6 +59,29 @@ sim::Project cloneScene(int clones, bool insidePrecomposition) {
         const double y = (i / columns + 0.5) * spacing - height / 2.0;
         sim::script::clone(ring, generator, "Carrier", i, "cube").position({{x, y, 0, 0}}).scale({{40, 40, 40, 0}});
     }
+    sim::script::cloneCount(generator, clones);
+    // Modifiers of each kind in turn, each shaped by zones of every shape and blend, spread
+    // over the frame.
+    std::vector<uint32_t> modifierIds;
+    for (int m = 0; m < modifiers; ++m) {
+        sim::LayerBuilder modifier = sim::script::modifier(ring, "Modifier " + std::to_string(m + 1));
+        modifier.control("QF Effector Type", {{static_cast<double>(m % 3 + 1)}})
+            .colorControl("QF Color", {{m % 2 == 0 ? 1.0 : 0.2, 0.5, m % 2 == 0 ? 0.2 : 1.0, 1}})
+            .control("QF Color Strength", {{40}});
+        std::vector<uint32_t> zoneIds;
+        for (int z = 0; z < zonesPerModifier; ++z) {
+            sim::LayerBuilder zone = sim::script::zone(ring, "Zone " + std::to_string(m + 1) + "." + std::to_string(z + 1));
+            zone.anchor({{0, 0, 0, 0}})
+                .position({{(m + 0.5) * width / modifiers, (z + 0.5) * height / zonesPerModifier, 0, 0}})
+                .control("QF Field Type", {{static_cast<double>(z + 1)}})
+                .pointControl("QF Size", {{600, 400, 600, 0}})
+                .control("QF Blend", {{static_cast<double>(z % 3 + 1)}});
+            zoneIds.push_back(zone.id());
+        }
+        sim::script::useZones(modifier, zoneIds);
+        modifierIds.push_back(modifier.id());
+    }
+    sim::script::useModifiers(generator, modifierIds);
     if (insidePrecomposition) scene.comp("Main", width, height).layer("Ring").source("Ring").threeD().collapse();
     return scene.project();
 }
@@ -64,9 +92,36 @@ struct Timing {
     double indexMs = 0;
     double partsMs = 0;
     double framePassMs = 0;
+    double colorMs = 0;            // every clone's colour by a fresh evaluator
+    double colorAnsweringMs = 0;   // the simulated host's time answering it
     size_t parts = 0;
     int contexts = 0;
 };
+
+// Every clone of the composition at time 0: its layers recorded as clones, and those of the
+// collapsed precompositions that are not clones themselves.
+void collectClones(const qf::RenderCallSuites& suites, qf::Hierarchy& hierarchy, AEGP_CompH comp,
+                   std::vector<qf::LayerTimeRecord>& clones) {
+    A_long count = 0;
+    suites.layers->AEGP_GetCompNumLayers(comp, &count);
+    for (A_long index = 0; index < count; ++index) {
+        AEGP_LayerH layer = nullptr;
+        suites.layers->AEGP_GetCompLayerByIndex(comp, index, &layer);
+        const std::string& role = qf::recordValue(hierarchy.objectData(layer), "role");
+        if (role == "clone") {
+            clones.push_back({layer, {0, 1}});
+            continue;
+        }
+        AEGP_ItemH item = nullptr;
+        suites.layers->AEGP_GetLayerSourceItem(layer, &item);
+        AEGP_ItemType type = AEGP_ItemType_NONE;
+        if (item != nullptr) suites.items->AEGP_GetItemType(item, &type);
+        if (!role.empty() || type != AEGP_ItemType_COMP) continue;
+        AEGP_CompH nested = nullptr;
+        suites.comps->AEGP_GetCompFromItem(item, &nested);
+        collectClones(suites, hierarchy, nested, clones);
+    }
+}
 
 // One render call of the simulated host, in which the module's code evaluates the scene
 // and draws it, each step timed.
@@ -107,11 +162,20 @@ Timing timeFrame(sim::Simulator& simulator) {
         qf::Hierarchy hierarchy(comp, time);
         timing.indexMs = msSince(start);
         start = Clock::now();
-        qf::CloneColorEvaluator colors;
+        qf::CloneColorEvaluator colors(hierarchy);
         qf::appendLayerParts({suites, call, time, contexts}, hierarchy, colors, frame);
         timing.partsMs = msSince(start);
         timing.hostCalls = simulator.host().faults.hostCallCount() - callsBefore;
         timing.answeringMs = (simulator.host().answeringNanoseconds - answeringBefore) / 1e6;
+
+        std::vector<qf::LayerTimeRecord> clones;
+        collectClones(suites, hierarchy, comp, clones);
+        const int64_t colorAnsweringBefore = simulator.host().answeringNanoseconds;
+        start = Clock::now();
+        qf::CloneColorEvaluator fresh(hierarchy);
+        for (const qf::LayerTimeRecord& clone : clones) fresh.evaluateClone(clone);
+        timing.colorMs = msSince(start);
+        timing.colorAnsweringMs = (simulator.host().answeringNanoseconds - colorAnsweringBefore) / 1e6;
         start = Clock::now();
         qf::renderScene(frame, false);
         timing.framePassMs = msSince(start);
@@ -170,7 +234,7 @@ int main() {
         std::printf("%8s %9s %10s %10s %10s %12s %12s %14s %16s %10s\n", "clones", "contexts", "host calls",
                     "index ms", "parts ms", "answering ms", "module's ms", "frame pass ms", "module's/frame",
                     "(at most)");
-        double perClone[2] = {0, 0};
+        double perClone[2] = {0, 0}, colorPerClone[2] = {0, 0};
         int row = 0;
         for (const int clones : {1000, 10000}) {
             simulator.setProject(cloneScene(clones, nested));
@@ -178,14 +242,20 @@ int main() {
             // The module's own share: what the evaluation took less the simulated host's time
             // answering its calls (a host that keeps no journal answers far faster).
             const double modules = t.indexMs + t.partsMs - t.answeringMs;
-            perClone[row++] = modules / clones;
+            perClone[row] = modules / clones;
+            colorPerClone[row++] = (t.colorMs - t.colorAnsweringMs) / clones;
             std::printf("%8d %9d %10d %10.2f %10.2f %12.2f %12.2f %14.2f %16.3f %10.2f\n", clones, t.contexts,
                         t.hostCalls, t.indexMs, t.partsMs, t.answeringMs, modules, t.framePassMs,
                         modules / t.framePassMs, evaluationShareCeiling);
+            std::printf("%8s colour of every clone, %d modifiers of %d zones: %.2f ms, %.2f ms answering, "
+                        "module's %.3f us per clone\n",
+                        "", modifiers, zonesPerModifier, t.colorMs, t.colorAnsweringMs, colorPerClone[row - 1] * 1000);
         }
         std::printf("module's evaluation per clone at 10,000 over at 1,000: %.2f (at most %.2f)\n",
                     perClone[1] / perClone[0],
                     perCloneGrowthCeiling);
+        std::printf("module's colour per clone at 10,000 over at 1,000: %.2f (at most %.2f)\n",
+                    colorPerClone[1] / colorPerClone[0], perCloneGrowthCeiling);
     }
     const double small = matchAllMs(1000), large = matchAllMs(10000);
     std::printf("\nmatching every instance of one layer under one top-level layer: %.2f ms for 1,000, %.2f ms for 10,000\n"

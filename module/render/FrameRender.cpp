@@ -97,7 +97,7 @@ void renderComposition(const PR_InData& in, PR_RenderContextH call) {
     setCamera(suites, call, comp, time, frame);
 
     Hierarchy hierarchy(comp, time);
-    CloneColorEvaluator colors;
+    CloneColorEvaluator colors(hierarchy);
     readCompositionLights(comp, time, frame);
     frame.progress = frameProgressCallback(suites.canvas, call);
     const bool useWarp = readGeneratorSwitches(suites, hierarchy, frame);

@@ -41,6 +41,8 @@ struct GeneratorSettings {
     float startAngle = 0;              // degrees
     float radius = 300;
     int modifierCount = 0;  // "QF Effectors", 0 to maxModifiers
+
+    bool operator==(const GeneratorSettings&) const = default;
 };
 
 struct ModifierSettings {
@@ -52,6 +54,8 @@ struct ModifierSettings {
     std::array<float, 3> color{1, 1, 1};
     float colorStrength = 0;  // percent
     int zoneCount = 0;        // "QF Fields", 0 to maxZones
+
+    bool operator==(const ModifierSettings&) const = default;
 };
 
 struct ZoneSettings {
@@ -65,6 +69,8 @@ struct ZoneSettings {
     bool invert = false;
     float strength = 100;  // percent
     ZoneBlend blend = ZoneBlend::add;
+
+    bool operator==(const ZoneSettings&) const = default;
 };
 
 }  // namespace qf

@@ -1,6 +1,7 @@
 target_sources(quillform_core PRIVATE
     scene/CandidateSet.cpp
     scene/CloneColor.cpp
+    scene/CloneColorControls.cpp
     scene/CloneColorEvaluator.cpp
     scene/CloneColorSettings.cpp
     scene/CloneLayout.cpp

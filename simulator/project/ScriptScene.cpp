@@ -21,6 +21,11 @@ LayerBuilder generator(CompBuilder& comp, const std::string& name, const std::st
     return layer;
 }
 
+void cloneCount(LayerBuilder& generator, int count) {
+    generator.control("QF Count", Property({static_cast<double>(count)}));
+    generator.control("QF Capacity", Property({static_cast<double>(count)}));
+}
+
 LayerBuilder clone(CompBuilder& comp, const LayerBuilder& generator, const std::string& carrier,
                    int slot, const std::string& variant) {
     RecordFields fields{{"v", "1"}, {"role", "clone"}, {"slot", std::to_string(slot)}};

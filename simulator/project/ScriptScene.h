@@ -12,6 +12,8 @@ namespace sim::script {
 // A 3D layer (the Controller's precomposition) recorded as a generator.
 LayerBuilder generator(CompBuilder& comp, const std::string& name, const std::string& artwork = {},
                        RecordFields more = {});
+// "QF Count" and "QF Capacity": the clones the generator lays out.
+void cloneCount(LayerBuilder& generator, int count);
 // A collapsed 3D layer of the carrier, parented to its generator, recorded as a clone.
 LayerBuilder clone(CompBuilder& comp, const LayerBuilder& generator, const std::string& carrier,
                    int slot, const std::string& variant = {});

@@ -9,6 +9,7 @@
 #include "simulator/project/SceneBuilder.h"
 #include "simulator/project/ScriptScene.h"
 #include "simulator/render/ImageFile.h"
+#include "support/FaultSweep.h"
 #include "support/LoadedModuleFixture.h"
 
 namespace qftest {
@@ -58,6 +59,48 @@ protected:
             if (line.compare(0, prefix.size(), prefix) == 0) out.push_back(line);
         }
         return out;
+    }
+
+    // Renders `comp` once for its host calls, then again with each of them failing in turn:
+    // every failure fails the frame with the host's code (or 1, for a suite it could not
+    // get) and leaves the destination as the host gave it, or is passed over and changes
+    // nothing; none leaves anything behind. Each render sets the composition's renderer
+    // instance up and the close sets it down, so that what is left behind is the frame's alone.
+    void sweepEveryHostCall(const std::string& comp) {
+        using ::testing::ElementsAre;
+        using ::testing::IsEmpty;
+        using ::testing::StartsWith;
+        const int first = host().faults.hostCallCount();
+        const sim::RenderOutcome good = renderFrame(comp);
+        simulator.closeProject();
+        ASSERT_EQ(good.result, A_Err_NONE);
+        const int calls = host().faults.hostCallCount() - first;
+        ASSERT_GT(calls, 100);
+        for (int k = 1; k <= calls; ++k) {
+            SCOPED_TRACE("failing host call " + std::to_string(k) + " of " + std::to_string(calls));
+            host().faults.clear();
+            host().faults.failHostCall(k, 4321);
+            const sim::RenderOutcome outcome = renderFrame(comp);
+            simulator.closeProject();
+            if (outcome.frameSetup != A_Err_NONE || outcome.result != A_Err_NONE) {
+                EXPECT_TRUE(outcome.frameSetup != A_Err_NONE || outcome.result == 4321 || outcome.result == 1)
+                    << outcome.result;
+                EXPECT_EQ(outcome.destination.bytes, std::vector<uint8_t>(outcome.destination.bytes.size(), 0));
+            } else {
+                EXPECT_EQ(outcome.destination.bytes, good.destination.bytes) << "a failure passed over changes nothing";
+            }
+            const std::string call = injectedCall(simulator, 4321);
+            SCOPED_TRACE(call);
+            std::vector<std::string> problems = simulator.hygieneProblems();
+            if (leavesTextWithHost(call) && !problems.empty()) {
+                ASSERT_THAT(problems, ElementsAre(StartsWith("memory handle not freed: ")));
+                for (AEGP_MemHandle handle : host().memory.liveHandles()) host().memory.free(handle);
+                problems = simulator.hygieneProblems();
+            }
+            EXPECT_THAT(problems, IsEmpty());
+            if (!problems.empty()) break;
+        }
+        host().faults.clear();
     }
 
     TempFolder footage{L"footage"};

@@ -3,15 +3,12 @@
 #include <thread>
 
 #include "FrameRenderFixture.h"
-#include "support/FaultSweep.h"
 #include "simulator/HostErrors.h"
 
 namespace {
 
 using qftest::bytesOf;
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::StartsWith;
 
 class RenderFailuresTest : public qftest::FrameRenderFixture {};
 
@@ -72,39 +69,7 @@ TEST_F(RenderFailuresTest, InQaModeOtherFailuresAreLoggedAndNotShown) {
 TEST_F(RenderFailuresTest, EveryFailingHostCallFailsTheFrameLeavesTheDestinationAndLeaksNothing) {
     start(/*qaMode=*/true);
     open(busyScene());
-    // Each render sets the composition's renderer instance up and the close sets it down,
-    // so that what is left behind is the frame's alone.
-    const int first = host().faults.hostCallCount();
-    const sim::RenderOutcome good = renderFrame("Main");
-    simulator.closeProject();
-    ASSERT_EQ(good.result, A_Err_NONE);
-    const int calls = host().faults.hostCallCount() - first;
-    ASSERT_GT(calls, 100);
-    for (int k = 1; k <= calls; ++k) {
-        SCOPED_TRACE("failing host call " + std::to_string(k) + " of " + std::to_string(calls));
-        host().faults.clear();
-        host().faults.failHostCall(k, 4321);
-        const sim::RenderOutcome outcome = renderFrame("Main");
-        simulator.closeProject();
-        if (outcome.frameSetup != A_Err_NONE || outcome.result != A_Err_NONE) {
-            EXPECT_TRUE(outcome.frameSetup != A_Err_NONE || outcome.result == 4321 || outcome.result == 1)
-                << outcome.result;
-            EXPECT_EQ(outcome.destination.bytes, std::vector<uint8_t>(outcome.destination.bytes.size(), 0));
-        } else {
-            EXPECT_EQ(outcome.destination.bytes, good.destination.bytes) << "a failure passed over changes nothing";
-        }
-        const std::string call = qftest::injectedCall(simulator, 4321);
-        SCOPED_TRACE(call);
-        std::vector<std::string> problems = simulator.hygieneProblems();
-        if (qftest::leavesTextWithHost(call) && !problems.empty()) {
-            ASSERT_THAT(problems, ElementsAre(StartsWith("memory handle not freed: ")));
-            for (AEGP_MemHandle handle : host().memory.liveHandles()) host().memory.free(handle);
-            problems = simulator.hygieneProblems();
-        }
-        EXPECT_THAT(problems, IsEmpty());
-        if (!problems.empty()) break;
-    }
-    host().faults.clear();
+    sweepEveryHostCall("Main");
 }
 
 TEST_F(RenderFailuresTest, FramesOfOneProjectRenderOnSeveralThreadsAtOnce) {

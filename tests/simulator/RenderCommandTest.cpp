@@ -33,7 +33,7 @@ std::filesystem::path withoutShadows(const qf::test::TempFolder& folder) {
 
 // Pixels whose colour is clearly of one hue family, and how dark the floor is on average.
 struct Census {
-    int orange = 0, purple = 0, green = 0, gold = 0, blue = 0, opaque = 0;
+    int orange = 0, purple = 0, green = 0, gold = 0, blue = 0, cyan = 0, opaque = 0;
     double brightness = 0;
 };
 
@@ -45,14 +45,15 @@ Census census(const sim::Image& image) {
         c.brightness += p.red + p.green + p.blue;
         if (p.red > 0.7f && p.green < 0.5f && p.blue < 0.35f) ++c.orange;
         if (p.blue > 0.6f && p.red > 0.3f && p.green < 0.45f) ++c.purple;
-        if (p.green > 0.5f && p.red < 0.3f && p.blue < 0.6f) ++c.green;
+        if (p.green > 0.5f && p.red < 0.3f && p.blue < p.green * 0.7f) ++c.green;
         if (p.red > 0.7f && p.green > 0.45f && p.blue < 0.3f) ++c.gold;
         if (p.blue > 0.6f && p.red < 0.25f && p.green < 0.6f) ++c.blue;
+        if (p.blue > p.green && p.green > 0.6f && p.red < 0.35f) ++c.cyan;
     }
     return c;
 }
 
-TEST(RenderCommandTest, TheDemoShowsEveryKindOfCloneLitAndCastingShadows) {
+TEST(RenderCommandTest, TheDemoShowsEveryKindOfCloneLitTintedAndCastingShadows) {
     qf::test::TempFolder folder;
     std::ostringstream out;
     ASSERT_EQ(sim::renderCommand({(demoFolder / "ring.json").wstring(), (folder / "ring.png").wstring(), L"Main"}, out),
@@ -66,6 +67,7 @@ TEST(RenderCommandTest, TheDemoShowsEveryKindOfCloneLitAndCastingShadows) {
                                       {"green cube", lit.green}, {"gold model", lit.gold}, {"blue artwork", lit.blue}}) {
         EXPECT_GT(count, 2000) << name;
     }
+    EXPECT_GT(lit.cyan, 2000) << "the modifier tints the clones within its spherical zone toward cyan";
 
     std::ostringstream shadowless;
     ASSERT_EQ(sim::renderCommand({withoutShadows(folder).wstring(), (folder / "flat.png").wstring(), L"Main"},
