@@ -1,119 +1,176 @@
 #include "assets/ObjBudget.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
 
+#include "assets/ObjByteMasks.h"
 #include "assets/ParallelWork.h"
 
 namespace qf {
 
 namespace {
 
-bool isBlank(uint8_t c) { return c == ' ' || c == '\t'; }
+constexpr size_t kBlock = 64;
+
 bool isLineEnd(uint8_t c) { return c == '\n' || c == '\r'; }
 
-struct ObjCounts {
-    uint64_t polygonWork = 0;
-    uint64_t triangles = 0;
-    uint64_t positions = 0;
-};
+uint64_t lowBits(size_t count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
 
-// Eight bytes at a time: a mask with the top bit of each byte that equals `byte`, exact per
-// byte (no borrow crosses from one byte into the next).
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-
-uint64_t bytesEqual(uint64_t word, uint8_t byte) {
-    const uint64_t x = word ^ (kOnes * byte);
-    return ~(((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
+// Inline: without a population-count instruction in the baseline the library's is a call.
+uint64_t bitsSet(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return (x * 0x0101010101010101ull) >> 56;
 }
 
-uint64_t load(const uint8_t* at) {
-    uint64_t word;
-    std::memcpy(&word, at, sizeof word);  // little-endian: byte 0 is the lowest
-    return word;
+// a + b + carry, and the carry out.
+uint64_t addWithCarry(uint64_t a, uint64_t b, uint64_t& carry) {
+    const uint64_t partial = a + b;
+    const uint64_t sum = partial + carry;
+    carry = (partial < a) | (sum < partial);
+    return sum;
 }
 
-// The first position at or after `i` that holds a line end or, with `stopAtNul`, a NUL.
-size_t findEnd(const uint8_t* text, size_t i, size_t size, bool stopAtNul) {
-    for (; i + 8 <= size; i += 8) {
-        const uint64_t word = load(text + i);
-        uint64_t found = bytesEqual(word, '\n') | bytesEqual(word, '\r');
-        if (stopAtNul) found |= bytesEqual(word, 0);
-        if (found) return i + std::countr_zero(found) / 8;
-    }
-    while (i < size && !isLineEnd(text[i]) && !(stopAtNul && text[i] == 0)) ++i;
-    return i;
+// a - b - borrow, and the borrow out.
+uint64_t subtractWithBorrow(uint64_t a, uint64_t b, uint64_t& borrow) {
+    const uint64_t partial = a - b;
+    const uint64_t difference = partial - borrow;
+    borrow = (a < b) | (partial < borrow);
+    return difference;
 }
 
-// The corners of a face, counted as the parser splits them: runs of characters between
-// blanks in [first, last), after a blank.
-uint64_t countCorners(const uint8_t* text, size_t first, size_t last) {
-    uint64_t corners = 0;
-    uint64_t blankBefore = 1;  // the blank after "f"
-    size_t i = first;
-    for (; i + 8 <= last; i += 8) {
-        const uint64_t word = load(text + i);
-        const uint64_t blank = (bytesEqual(word, ' ') | bytesEqual(word, '\t')) >> 7;
-        const uint64_t starts = ~blank & ((blank << 8) | blankBefore) & kOnes;
-        corners += std::popcount(starts);
-        blankBefore = blank >> 56;
-    }
-    for (; i < last; ++i) {
-        const bool blank = isBlank(text[i]);
-        corners += blankBefore && !blank;
-        blankBefore = blank;
-    }
-    return corners;
-}
+// Counts the lines that start within [first, last) of the text, 64 bytes at a time: each
+// byte is a bit of the block's masks, and what runs on from one block into the next (a line
+// end, leading blanks, a "v" or "f" in the last byte, a face line) is carried as a bit.
+class LineCounter {
+public:
+    LineCounter(std::span<const uint8_t> text, size_t first, size_t last)
+        : text_(text), first_(first), last_(last) {}
 
-// The lines that start within [first, last).
-ObjCounts countLines(const uint8_t* text, size_t size, size_t first, size_t last) {
-    ObjCounts counts;
-    size_t i = first;
-    if (i > 0 && !isLineEnd(text[i - 1])) i = findEnd(text, i, size, false);  // begun before
-    while (i < last) {
-        while (i < size && isBlank(text[i])) ++i;
-        if (i + 1 < size && isBlank(text[i + 1])) {
-            if (text[i] == 'f') {
-                const size_t end = findEnd(text, i + 1, size, true);
-                const uint64_t corners = countCorners(text, i + 1, end);
-                if (corners >= 3) counts.triangles += corners - 2;
-                if (corners > 4) counts.polygonWork += corners * corners;
-                i = end;
-            } else if (text[i] == 'v') {
-                ++counts.positions;
-            }
+    ObjWorkload count() {
+        // A line begun before the range is the previous range's.
+        uint64_t lineEndBefore = first_ == 0 || isLineEnd(text_[first_ - 1]);
+        for (size_t at = first_; at < text_.size(); at += kBlock) {
+            if (at >= last_ && !(leadingBlanks_ | vBefore_ | fBefore_ | faceRunsOn_)) break;
+            const ObjByteMasks bytes = classifyObjBytes(blockAt(at));
+            uint64_t lineStarts = (bytes.lineEnd << 1) | lineEndBefore;
+            lineEndBefore = bytes.lineEnd >> 63;
+            lineStarts &= at >= last_ ? 0 : lowBits(last_ - at);
+            countBlock(bytes, lineStarts);
         }
-        i = findEnd(text, i, size, false);
-        while (i < size && isLineEnd(text[i])) ++i;
+        if (faceRunsOn_) finishFace(openCorners_);
+        return counts_;
     }
-    return counts;
-}
+
+private:
+    // The block at `at`; the last one is padded with line ends.
+    const uint8_t* blockAt(size_t at) {
+        if (text_.size() - at >= kBlock) return text_.data() + at;
+        std::memset(padded_, '\n', kBlock);
+        std::memcpy(padded_, text_.data() + at, text_.size() - at);
+        return padded_;
+    }
+
+    void countBlock(const ObjByteMasks& bytes, uint64_t lineStarts) {
+        // A line's first byte that is not blank: adding a line start to the run of blanks it
+        // begins carries to the end of the run.
+        const uint64_t pastBlanks =
+            addWithCarry(bytes.blank, lineStarts & bytes.blank, leadingBlanks_);
+        const uint64_t heads = (lineStarts | pastBlanks) & ~bytes.blank & ~bytes.lineEnd;
+
+        const uint64_t vHeads = heads & bytes.v;
+        const uint64_t fHeads = heads & bytes.f;
+        const uint64_t afterV = (vHeads << 1) | vBefore_;
+        const uint64_t afterF = (fHeads << 1) | fBefore_;
+        vBefore_ = vHeads >> 63;
+        fBefore_ = fHeads >> 63;
+        counts_.positions += bitsSet(afterV & bytes.blank);
+
+        // A face's words lie between the blank after its "f" and the next line end or NUL:
+        // subtracting the blank's bit from the stops borrows through exactly those bytes.
+        const uint64_t faceStarts = afterF & bytes.blank;
+        const uint64_t stops = bytes.lineEnd | bytes.nul;
+        const bool ranOn = faceRunsOn_;
+        const uint64_t faceText = (subtractWithBorrow(stops, faceStarts, faceRunsOn_) ^ stops) & ~stops;
+        const uint64_t wordStarts = faceText & ~bytes.blank & ((bytes.blank << 1) | blankBefore_);
+        blankBefore_ = bytes.blank >> 63;
+
+        if (ranOn) {
+            const int length = std::countr_one(faceText);
+            openCorners_ += bitsSet(wordStarts & lowBits(length));
+            if (length < 64) finishFace(openCorners_);
+        }
+        for (uint64_t starts = faceStarts; starts; starts &= starts - 1) {
+            const int start = std::countr_zero(starts);
+            const int length = std::countr_one(faceText >> start);
+            const uint64_t corners = bitsSet((wordStarts >> start) & lowBits(length));
+            if (start + length < 64) finishFace(corners);
+            else openCorners_ = corners;
+        }
+    }
+
+    void finishFace(uint64_t corners) {
+        if (corners >= 3) counts_.triangles += corners - 2;
+        if (corners > 4) counts_.polygonWork += corners * corners;
+    }
+
+    std::span<const uint8_t> text_;
+    size_t first_;
+    size_t last_;
+    ObjWorkload counts_;
+    uint64_t leadingBlanks_ = 0;  // a line's leading blanks run on into the next block
+    uint64_t vBefore_ = 0;        // the last byte was a line's "v"
+    uint64_t fBefore_ = 0;        // the last byte was a line's "f"
+    uint64_t faceRunsOn_ = 0;     // a face's words run on into the next block
+    uint64_t blankBefore_ = 0;    // the last byte was blank
+    uint64_t openCorners_ = 0;    // the words so far of the face that runs on
+    uint8_t padded_[kBlock];
+};
 
 }  // namespace
 
-void checkObjBudget(const std::vector<uint8_t>& objText) {
-    ObjCounts total;
-    std::mutex totalMutex;
-    parallelFor(objText.size(), size_t{1} << 20, [&](size_t first, size_t last) {
-        const ObjCounts counts = countLines(objText.data(), objText.size(), first, last);
-        std::lock_guard lock(totalMutex);
-        total.polygonWork += counts.polygonWork;
-        total.triangles += counts.triangles;
-        total.positions += counts.positions;
+void measureObjChunks(std::span<const uint8_t> objText, size_t chunkBytes,
+                      const std::function<bool(size_t, const ObjWorkload&)>& counted) {
+    chunkBytes = std::max<size_t>(chunkBytes, 1);
+    const size_t chunks = (objText.size() + chunkBytes - 1) / chunkBytes;
+    std::atomic<bool> stopped{false};
+    parallelFor(chunks, 1, [&](size_t first, size_t last) {
+        for (size_t chunk = first; chunk < last && !stopped; ++chunk) {
+            const size_t begin = chunk * chunkBytes;
+            const size_t end = std::min(begin + chunkBytes, objText.size());
+            if (!counted(chunk, LineCounter(objText, begin, end).count())) stopped = true;
+        }
     });
-    if (total.polygonWork > kMaxObjPolygonWork) {
-        throw std::runtime_error(
-            "OBJ polygons are too large to triangulate. Export triangles or quads");
+}
+
+ObjWorkload measureObjWorkload(std::span<const uint8_t> objText, size_t chunkBytes) {
+    ObjWorkload total;
+    std::mutex totalMutex;
+    measureObjChunks(objText, chunkBytes, [&](size_t, const ObjWorkload& counts) {
+        std::lock_guard lock(totalMutex);
+        total += counts;
+        return true;
+    });
+    return total;
+}
+
+const char* objBudgetProblem(const ObjWorkload& workload) {
+    if (workload.polygonWork > kMaxObjPolygonWork) {
+        return "OBJ polygons are too large to triangulate. Export triangles or quads";
     }
-    if (total.triangles > kMaxObjTriangles) {
-        throw std::runtime_error("OBJ model exceeds 12 million triangles");
-    }
-    if (total.positions > kMaxObjPositions) {
-        throw std::runtime_error("OBJ exceeds 3 million source vertices");
+    if (workload.triangles > kMaxObjTriangles) return "OBJ model exceeds 12 million triangles";
+    if (workload.positions > kMaxObjPositions) return "OBJ exceeds 3 million source vertices";
+    return nullptr;
+}
+
+void checkObjBudget(std::span<const uint8_t> objText) {
+    if (const char* problem = objBudgetProblem(measureObjWorkload(objText))) {
+        throw std::runtime_error(problem);
     }
 }
 

@@ -3,6 +3,7 @@ target_sources(quillform_core PRIVATE
     assets/AssetFileStamp.cpp
     assets/AssetFileView.cpp
     assets/AssetKey.cpp
+    assets/BudgetedObjStream.cpp
     assets/CopyVerifier.cpp
     assets/DrivePathScan.cpp
     assets/GlbAccessorReader.cpp
@@ -22,6 +23,7 @@ target_sources(quillform_core PRIVATE
     assets/MtlReader.cpp
     assets/ObjImporter.cpp
     assets/ObjBudget.cpp
+    assets/ObjGroupMesh.cpp
     assets/ParallelWork.cpp
     assets/ProjectCollection.cpp
     assets/RgbaImage.cpp

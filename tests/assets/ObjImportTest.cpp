@@ -271,6 +271,11 @@ TEST(ObjImport, RefusesBrokenFilesWithTheirMessage) {
         {"no faces", triangle, "", "Model has no triangles"},
         {"one point", "v 1 1 1\nf 1 1 1\n", "", "Model has zero size"},
         {"infinite", "v 0 0 0\nv 1e99 0 0\nv 0 1 0\nf 1 2 3\n", "", "Model has non-finite coordinates"},
+        // Material b's group holds the first wrong corner of the file; a's is met first when
+        // the groups are built in material order.
+        {"first wrong corner", "mtllib t.mtl\n" + triangle + "vt 0 0\nvn 0 0 1\nusemtl b\nf 1 2 3\n" +
+                                   "f 1/2 2 3\nusemtl a\nf 1//2 2 3\n",
+         "newmtl a\nnewmtl b\n", "OBJ UV index is out of range"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -294,6 +299,15 @@ TEST(ObjImport, RefusesPolygonsTooLargeToTriangulate) {
     writeFile(folder / "huge.obj", obj);
     EXPECT_EQ(errorOf([&] { importModel(folder / "huge.obj"); }),
               "OBJ polygons are too large to triangulate. Export triangles or quads");
+    // The budget is the message even where the parser meets another problem first, in text
+    // read well before the polygons.
+    std::string filler;
+    for (int line = 0; line < 200000; ++line) filler += "# nothing\n";
+    for (const std::string& problem : {"mtllib gone.mtl\n", "v 0 0 0\nf 0 1 2\n"}) {
+        writeFile(folder / "first.obj", problem + filler + obj);
+        EXPECT_EQ(errorOf([&] { importModel(folder / "first.obj"); }),
+                  "OBJ polygons are too large to triangulate. Export triangles or quads");
+    }
 }
 
 // Faces of 16 corners, written with tabs, carriage returns and leading blanks as well as
