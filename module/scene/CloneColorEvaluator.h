@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "assets/ModelPart.h"
@@ -38,6 +39,9 @@ private:
         AEGP_CompH comp = nullptr;
     };
     using LayerTimeKey = std::pair<AEGP_LayerH, int64_t>;
+    struct LayerTimeKeyHash {
+        size_t operator()(const LayerTimeKey& key) const noexcept;
+    };
 
     const ControlEntry& controlsAt(AEGP_LayerH layer, const A_Time& compTime);
     // The layer a layer control names; null when the control is absent or names none.
@@ -52,7 +56,8 @@ private:
     SuiteHolder<AEGP_LayerSuite15> layers_;
     std::map<LayerTimeKey, ControlEntry> controlsCache_;
     std::map<LayerTimeKey, GeneratorInput> generatorCache_;
-    std::map<LayerTimeKey, ColorTransform> colorMemo_;
+    // One entry for every clone of the frame: hashed, as the index's tables are.
+    std::unordered_map<LayerTimeKey, ColorTransform, LayerTimeKeyHash> colorMemo_;
 };
 
 // Composes the colour changes of every clone that encloses the instance, innermost first,

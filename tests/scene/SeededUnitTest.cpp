@@ -1,6 +1,8 @@
 // The seeded numbers clones draw, against values worked out independently.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "scene/SeededUnit.h"
 
 namespace {
@@ -30,6 +32,30 @@ TEST(SeededUnit, StaysInUnitRangeForExtremeSlots) {
         const double u = qf::seededUnit(3, slot, qf::variationSeedOffset);
         EXPECT_GE(u, 0.0);
         EXPECT_LT(u, 1.0);
+    }
+}
+
+// The steps as remainders in double precision, one fmod each.
+double steppedByFmod(float seed, int slot, double extraOffset) {
+    constexpr double modulus = 2147483647;
+    double state = std::fmod(std::floor(seed), modulus - 1);
+    state = std::fmod(state + (modulus - 1), modulus - 1);
+    double x = std::fmod(state + 1 + slot * qf::slotSeedStride + extraOffset, modulus);
+    for (int step = 0; step < 3; ++step) x = std::fmod(x * 16807, modulus);
+    return x / modulus;
+}
+
+TEST(SeededUnit, GivesExactlyTheRemaindersOfDoublePrecisionSteps) {
+    const struct {
+        float seed;
+        int slot;
+        double offset;
+    } cases[] = {{1, 0, qf::variationSeedOffset}, {-5, 7, qf::variationSeedOffset}, {3.5e9f, 20000, 0},
+                 {2147483646.0f, 2147483647, qf::variationSeedOffset}, {-2147483648.0f, -3, 0},
+                 {12, 5, 0.25}, {-9, -1, -2147483647.0}, {1e30f, 123456, 1e15}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(qf::seededUnit(c.seed, c.slot, c.offset), steppedByFmod(c.seed, c.slot, c.offset))
+            << c.seed << " " << c.slot << " " << c.offset;
     }
 }
 
