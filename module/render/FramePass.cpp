@@ -1,8 +1,10 @@
 #include "render/FramePass.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "render/DrawList.h"
 #include "render/FrameCamera.h"
@@ -44,7 +46,8 @@ void reportProgress(const RenderFrame& frame, const DrawRun& run, unsigned total
 }
 
 void drawMainPass(FrameRenderer& renderer, const RenderFrame& frame, const FrameTargets& targets,
-                  ID3D11ShaderResourceView* shadowView, const std::vector<DrawItem>& drawList, ShaderState& state) {
+                  ID3D11ShaderResourceView* shadowView, const std::vector<DrawItem>& drawList,
+                  std::span<const DrawRun> runs, ShaderState& state) {
     ID3D11DeviceContext* context = renderer.context();
     const RendererPipeline& pipeline = renderer.pipeline();
     const float transparent[4] = {0, 0, 0, 0};
@@ -61,7 +64,7 @@ void drawMainPass(FrameRenderer& renderer, const RenderFrame& frame, const Frame
     renderer.uploadState(state);
 
     const auto total = static_cast<unsigned>(drawList.size() + 1);
-    for (const DrawRun& run : drawRuns(drawList)) {
+    for (const DrawRun& run : runs) {
         reportProgress(frame, run, total);
         const bool transparentRun = drawList[run.firstItem].transparent != 0;
         context->OMSetDepthStencilState(transparentRun ? pipeline.transparentDepth.Get() : pipeline.depth.Get(), 0);
@@ -112,12 +115,13 @@ std::vector<float> renderFrame(const RenderFrame& frame, bool warp, RenderStats*
     const LightCounts counts = setupLights(frame.lights, list.sceneBox, list.drawnParts, frame.quality, state);
 
     renderer->uploadInstances(list.items);
+    const std::vector<DrawRun> runs = drawRuns(list.items);
     renderer->bindSharedPipeline();
     const ComPtr<ID3D11ShaderResourceView> shadowView =
-        renderShadowMaps(*renderer, list.items, counts.shadowFaces, state, frame.progress);
+        renderShadowMaps(*renderer, list.items, runs, counts.shadowFaces, state, frame.progress);
     const FrameTargets& targets = keptFrameTargets(*renderer, frame.width, frame.height, samples);
     state.viewProjection = frameViewProjection(frame, range);
-    drawMainPass(*renderer, frame, targets, shadowView.Get(), list.items, state);
+    drawMainPass(*renderer, frame, targets, shadowView.Get(), list.items, runs, state);
     std::vector<float> pixels = readFrame(*renderer, targets);
 
     if (stats) {

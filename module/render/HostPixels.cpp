@@ -60,12 +60,6 @@ Integer scaledChannel(float value, float full) {
 
 }  // namespace
 
-size_t hostPixelSize(AEGP_WorldType type) {
-    if (type == AEGP_WorldType_8) return sizeof(PF_Pixel8);
-    if (type == AEGP_WorldType_16) return sizeof(PF_Pixel16);
-    return sizeof(PF_PixelFloat);
-}
-
 std::vector<float> rgbaFromHost(const void* base, size_t rowBytes, AEGP_WorldType type, uint32_t width,
                                 uint32_t height) {
     std::vector<float> rgba(size_t{width} * height * 4);

@@ -10,9 +10,6 @@
 
 namespace qf {
 
-// 4, 8 or 16 bytes; any type other than 8 or 16 bits is float.
-size_t hostPixelSize(AEGP_WorldType type);
-
 // The buffer's pixels as they are, each channel scaled to 1.0 at full scale.
 std::vector<float> rgbaFromHost(const void* base, size_t rowBytes, AEGP_WorldType type, uint32_t width,
                                 uint32_t height);

@@ -53,13 +53,13 @@ const ShadowTargets& keptShadowTargets(FrameRenderer& renderer, uint32_t size, u
 }  // namespace
 
 ComPtr<ID3D11ShaderResourceView> renderShadowMaps(FrameRenderer& renderer, const std::vector<DrawItem>& drawList,
-                                                  uint32_t faceCount, ShaderState& state,
+                                                  std::span<const DrawRun> runs, uint32_t faceCount,
+                                                  ShaderState& state,
                                                   const std::function<void(unsigned, unsigned)>& progress) {
     if (faceCount == 0) return nullptr;
     ID3D11DeviceContext* context = renderer.context();
     const auto size = static_cast<UINT>(state.countQuality[2]);
     const ShadowTargets& targets = keptShadowTargets(renderer, size, faceCount);
-    const std::vector<DrawRun> runs = drawRuns(drawList);
 
     const RendererPipeline& pipeline = renderer.pipeline();
     const D3D11_VIEWPORT viewport{0, 0, static_cast<float>(size), static_cast<float>(size), 0, 1};

@@ -4,7 +4,6 @@
 // be drawn and the clones that enclose it; the generators of every composition entered; and
 // each clone's chosen source. Built whole by the constructor on the render thread of one
 // render call and dropped with it.
-#include <array>
 #include <map>
 #include <memory_resource>
 #include <string>
