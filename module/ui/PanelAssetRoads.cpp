@@ -5,10 +5,10 @@
 
 #include "assets/ImageCache.h"
 #include "assets/ModelCache.h"
-#include "assets/ProjectCollection.h"
 #include "host/HostStrings.h"
 #include "ui/AssetDialogs.h"
 #include "ui/AssetScriptText.h"
+#include "ui/CollectIntoFolder.h"
 #include "ui/PanelControls.h"
 #include "ui/PanelRegistration.h"
 #include "ui/PanelScript.h"
@@ -41,15 +41,12 @@ void assignTextureFromFile(PanelState& state) {
 
 void collectProjectFromPanel(PanelState& state) {
     const std::string assetList = panelEvaluator("Quillform.assetData();");
-    const auto folder = chooseFolder(state.window, L"Choose a parent folder for the collected project",
-                                     "Cannot open collection folder picker");
-    if (!folder) return;
-    const std::filesystem::path destination =
-        *folder / ("Kivo Drift Collected " + std::to_string(GetTickCount64()));
-    const std::vector<ProjectAsset> assets = readAssetList(assetList);
-    setPanelStatus(state, "Collecting model and footage dependencies\u2026");
-    const std::vector<CollectedAsset> collected = collectAssets(assets, destination);
-    const std::string answer = panelEvaluator(collectApplyCall(destination, collected));
+    const auto apply = collectIntoNewFolder(
+        state.window, L"Choose a parent folder for the collected project",
+        "Cannot open collection folder picker", assetList,
+        [&] { setPanelStatus(state, "Collecting model and footage dependencies\u2026"); });
+    if (!apply) return;
+    const std::string answer = panelEvaluator(*apply);
     refreshPanel(state);
     setPanelStatus(state, answer);
 }
