@@ -43,9 +43,7 @@ void chooseAssetFile(HWND owner, uint32_t layerId, uint32_t action,
     const wchar_t* title = texture                  ? L"Choose a material texture"
                            : action == kRelinkModel ? L"Relink model"
                                                     : L"Import static model";
-    const auto chosen = texture
-                            ? chooseExistingFile(owner, title, L"Textures", L"*.png;*.jpg;*.jpeg")
-                            : chooseExistingFile(owner, title, L"Static 3D models", L"*.glb;*.obj");
+    const auto chosen = texture ? chooseTextureFile(owner, title) : chooseModelFile(owner, title);
     if (!chosen) return;
 
     const std::filesystem::path file(*chosen);

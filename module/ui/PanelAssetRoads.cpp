@@ -16,7 +16,7 @@
 namespace qf {
 
 void assignModelFromFile(PanelState& state, bool relink) {
-    const auto chosen = chooseExistingFile(state.window, nullptr, L"Static 3D models", L"*.glb;*.obj");
+    const auto chosen = chooseModelFile(state.window, nullptr);
     if (!chosen) return;
     const auto model = importModel(std::filesystem::path(*chosen));
     const std::string answer =
@@ -30,7 +30,7 @@ void assignModelFromFile(PanelState& state, bool relink) {
 }
 
 void assignTextureFromFile(PanelState& state) {
-    const auto chosen = chooseExistingFile(state.window, nullptr, L"Textures", L"*.png;*.jpg;*.jpeg");
+    const auto chosen = chooseTextureFile(state.window, nullptr);
     if (!chosen) return;
     loadImageCached(std::filesystem::path(*chosen), true);
     const std::string answer = panelEvaluator(
