@@ -41,8 +41,11 @@ std::string percentDecode(std::string_view text) {
     return out;
 }
 
-// Read for every layer of every frame: the pieces are looked at in place, and only the
-// decoded keys and values are made.
+namespace {
+
+// Merges one record text into `record` (later pairs replace equal keys) and checks that the
+// merged record is of version "1". Read for every layer of every frame: the pieces are
+// looked at in place, and only the decoded keys and values are made.
 void mergeObjectDataText(std::string_view text, ObjectData& record) {
     while (!text.empty()) {
         const size_t end = std::min(text.find(';'), text.size());
@@ -55,6 +58,8 @@ void mergeObjectDataText(std::string_view text, ObjectData& record) {
     }
     if (recordValue(record, "v") != "1") throw std::runtime_error("Unsupported Kivo Drift object data version");
 }
+
+}  // namespace
 
 ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory) {
     SuiteHolder<AEGP_StreamSuite11> streams(basicSuite);

@@ -26,10 +26,6 @@ ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory =
 // The value of a key, or the empty string when the record has none.
 const std::string& recordValue(const ObjectData& record, std::string_view key);
 
-// Merges one record text into `record` (later pairs replace equal keys) and checks that the
-// merged record is of version "1".
-void mergeObjectDataText(std::string_view text, ObjectData& record);
-
 // Decodes %XX escapes once; a malformed escape stays as it is.
 std::string percentDecode(std::string_view text);
 

@@ -4,10 +4,10 @@
 
 #include "assets/ImageCache.h"
 #include "assets/ModelCache.h"
-#include "assets/ProjectCollection.h"
 #include "host/HostStrings.h"
 #include "ui/AssetDialogs.h"
 #include "ui/AssetScriptText.h"
+#include "ui/CollectIntoFolder.h"
 
 namespace qf {
 
@@ -21,14 +21,9 @@ constexpr uint32_t kRelinkModel = 10;
 // hands the script the collected paths.
 void collectProject(HWND owner, const ScriptEvaluator& evaluate) {
     const std::string reply = evaluate("Quillform.assetData();");
-    const auto folder = chooseFolder(owner, L"Collect Quillform project into a new folder",
-                                     "Cannot open the collection folder picker.");
-    if (!folder) return;
-    const std::filesystem::path destination =
-        *folder / ("Kivo Drift Collected " + std::to_string(GetTickCount64()));
-    const std::vector<CollectedAsset> collected =
-        collectAssets(readAssetList(reply), destination);
-    evaluate(collectApplyCall(destination, collected));
+    const auto apply = collectIntoNewFolder(owner, L"Collect Quillform project into a new folder",
+                                            "Cannot open the collection folder picker.", reply);
+    if (apply) evaluate(*apply);
 }
 
 std::string joinedWarnings(const std::vector<std::string>& warnings) {
@@ -48,9 +43,7 @@ void chooseAssetFile(HWND owner, uint32_t layerId, uint32_t action,
     const wchar_t* title = texture                  ? L"Choose a material texture"
                            : action == kRelinkModel ? L"Relink model"
                                                     : L"Import static model";
-    const auto chosen = texture
-                            ? chooseExistingFile(owner, title, L"Textures", L"*.png;*.jpg;*.jpeg")
-                            : chooseExistingFile(owner, title, L"Static 3D models", L"*.glb;*.obj");
+    const auto chosen = texture ? chooseTextureFile(owner, title) : chooseModelFile(owner, title);
     if (!chosen) return;
 
     const std::filesystem::path file(*chosen);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 namespace qf {
 
@@ -24,8 +25,8 @@ struct CoTaskMemDeleter {
     throw std::runtime_error("The chosen folder has no path on disk; choose a folder on a drive.");
 }
 
-}  // namespace
-
+// The open-file dialog for one existing file, with one filter: a name and ";"-separated
+// patterns.
 std::optional<std::wstring> chooseExistingFile(HWND owner, const wchar_t* title,
                                                std::wstring_view filterName,
                                                std::wstring_view patterns) {
@@ -44,6 +45,16 @@ std::optional<std::wstring> chooseExistingFile(HWND owner, const wchar_t* title,
     if (GetOpenFileNameW(&dialog) == 0) return std::nullopt;
     file.resize(file.find(L'\0'));
     return file;
+}
+
+}  // namespace
+
+std::optional<std::wstring> chooseModelFile(HWND owner, const wchar_t* title) {
+    return chooseExistingFile(owner, title, L"Static 3D models", L"*.glb;*.obj");
+}
+
+std::optional<std::wstring> chooseTextureFile(HWND owner, const wchar_t* title) {
+    return chooseExistingFile(owner, title, L"Textures", L"*.png;*.jpg;*.jpeg");
 }
 
 std::optional<std::filesystem::path> chooseFolder(HWND owner, const wchar_t* title,

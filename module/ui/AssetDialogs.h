@@ -6,16 +6,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace qf {
 
-// The standard open-file dialog for one existing file, with one filter (a name and
-// ";"-separated patterns) and the title given (null: the system's). Nothing when the user
+// The standard open-file dialog for one existing static model (.glb, .obj) or texture
+// (.png, .jpg, .jpeg), with the title given (null: the system's). Nothing when the user
 // cancels or the dialog fails.
-std::optional<std::wstring> chooseExistingFile(HWND owner, const wchar_t* title,
-                                               std::wstring_view filterName,
-                                               std::wstring_view patterns);
+std::optional<std::wstring> chooseModelFile(HWND owner, const wchar_t* title);
+std::optional<std::wstring> chooseTextureFile(HWND owner, const wchar_t* title);
 
 // The shell's folder picker, for folders on disk only. Nothing when the user cancels. Throws
 // `unavailableMessage` when the picker can't be created, and says so when it reports a

@@ -5,10 +5,10 @@
 
 #include "assets/ImageCache.h"
 #include "assets/ModelCache.h"
-#include "assets/ProjectCollection.h"
 #include "host/HostStrings.h"
 #include "ui/AssetDialogs.h"
 #include "ui/AssetScriptText.h"
+#include "ui/CollectIntoFolder.h"
 #include "ui/PanelControls.h"
 #include "ui/PanelRegistration.h"
 #include "ui/PanelScript.h"
@@ -16,7 +16,7 @@
 namespace qf {
 
 void assignModelFromFile(PanelState& state, bool relink) {
-    const auto chosen = chooseExistingFile(state.window, nullptr, L"Static 3D models", L"*.glb;*.obj");
+    const auto chosen = chooseModelFile(state.window, nullptr);
     if (!chosen) return;
     const auto model = importModel(std::filesystem::path(*chosen));
     const std::string answer =
@@ -30,7 +30,7 @@ void assignModelFromFile(PanelState& state, bool relink) {
 }
 
 void assignTextureFromFile(PanelState& state) {
-    const auto chosen = chooseExistingFile(state.window, nullptr, L"Textures", L"*.png;*.jpg;*.jpeg");
+    const auto chosen = chooseTextureFile(state.window, nullptr);
     if (!chosen) return;
     loadImageCached(std::filesystem::path(*chosen), true);
     const std::string answer = panelEvaluator(
@@ -41,15 +41,12 @@ void assignTextureFromFile(PanelState& state) {
 
 void collectProjectFromPanel(PanelState& state) {
     const std::string assetList = panelEvaluator("Quillform.assetData();");
-    const auto folder = chooseFolder(state.window, L"Choose a parent folder for the collected project",
-                                     "Cannot open collection folder picker");
-    if (!folder) return;
-    const std::filesystem::path destination =
-        *folder / ("Kivo Drift Collected " + std::to_string(GetTickCount64()));
-    const std::vector<ProjectAsset> assets = readAssetList(assetList);
-    setPanelStatus(state, "Collecting model and footage dependencies\u2026");
-    const std::vector<CollectedAsset> collected = collectAssets(assets, destination);
-    const std::string answer = panelEvaluator(collectApplyCall(destination, collected));
+    const auto apply = collectIntoNewFolder(
+        state.window, L"Choose a parent folder for the collected project",
+        "Cannot open collection folder picker", assetList,
+        [&] { setPanelStatus(state, "Collecting model and footage dependencies\u2026"); });
+    if (!apply) return;
+    const std::string answer = panelEvaluator(*apply);
     refreshPanel(state);
     setPanelStatus(state, answer);
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 
 #include "ui/AssetScriptText.h"
 #include "ui/PanelState.h"
@@ -28,8 +29,6 @@ const std::map<std::string_view, ComboKey> kComboKeys = {
     {"sourceOrder", {panel::kSourceOrder, 0}},
 };
 
-const std::string_view kMeshes[] = {"cube", "sphere", "plane", "cylinder", "torus"};
-
 void readValue(PanelData& data, std::string_view key, std::string_view value) {
     if (const auto edit = kEditKeys.find(key); edit != kEditKeys.end()) {
         data.editTexts[edit->second] = std::string(value);
@@ -41,8 +40,8 @@ void readValue(PanelData& data, std::string_view key, std::string_view value) {
                 index < INT_MIN ? INT_MIN : static_cast<int>(index);
         }
     } else if (key == "mesh") {
-        for (int i = 0; i < 5; ++i) {
-            if (value == kMeshes[i]) data.comboSelections[panel::kGeometry] = i;
+        for (int i = 0; i < static_cast<int>(std::size(kPanelMeshNames)); ++i) {
+            if (value == kPanelMeshNames[i]) data.comboSelections[panel::kGeometry] = i;
         }
     } else if (key == "source" || key == "selected") {
         if (const auto number = leadingPanelInteger(value)) {

@@ -10,6 +10,9 @@
 
 namespace qf {
 
+// The geometry combo box's items as the script names them, in the box's order.
+inline constexpr std::string_view kPanelMeshNames[] = {"cube", "sphere", "plane", "cylinder", "torus"};
+
 struct PanelListEntry {
     int id;
     std::string text;  // UTF-8, decoded

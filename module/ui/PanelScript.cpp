@@ -1,5 +1,6 @@
 #include "ui/PanelScript.h"
 
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,7 +58,6 @@ struct PanelAction {
 // nothing for an id that is not such a button.
 std::optional<PanelAction> panelAction(const PanelState& state, int id) {
     using namespace panel;
-    static const char* const meshes[] = {"cube", "sphere", "plane", "cylinder", "torus"};
     const auto objectArguments = [&] { return "{id:" + std::to_string(selectedObject(state)) + "}"; };
     switch (id) {
         case kNewRepeat: return PanelAction{"cloner", "{count:" + readPanelNumber(state, kCount) + "}"};
@@ -66,19 +66,19 @@ std::optional<PanelAction> panelAction(const PanelState& state, int id) {
         case kAssignSource: return PanelAction{"source", sourceArguments(state)};
         case kSetGeometry: {
             const int mesh = selectionOf(state, kGeometry);
-            if (mesh < 0 || mesh > 4) return std::nullopt;
-            return PanelAction{"mesh", "{mesh:" + jsStringLiteral(meshes[mesh]) + "}"};
+            if (mesh < 0 || mesh >= static_cast<int>(std::size(kPanelMeshNames))) return std::nullopt;
+            return PanelAction{"mesh", "{mesh:" + jsStringLiteral(kPanelMeshNames[mesh]) + "}"};
         }
         case kMakeUnique: return PanelAction{"unique", "{}"};
         case kTransformModifier:
         case kVariationModifier:
         case kSequenceModifier:
-            return PanelAction{"effector", "{type:" + std::to_string(id - 117) + "}"};
+            return PanelAction{"effector", "{type:" + std::to_string(id - kTransformModifier + 1) + "}"};
         case kLinearZone:
         case kRadialSweepZone:
         case kBoxZone:
         case kSphericalZone:
-            return PanelAction{"field", "{type:" + std::to_string(id - 120) + "}"};
+            return PanelAction{"field", "{type:" + std::to_string(id - kLinearZone + 1) + "}"};
         case kControls: return PanelAction{"controls", objectArguments()};
         case kSelect: return PanelAction{"select", objectArguments()};
         case kMoveUp: return PanelAction{"up", objectArguments()};

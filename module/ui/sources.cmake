@@ -2,6 +2,7 @@ target_sources(quillform_core PRIVATE
     ui/AssetActions.cpp
     ui/AssetDialogs.cpp
     ui/AssetScriptText.cpp
+    ui/CollectIntoFolder.cpp
     ui/PanelAssetRoads.cpp
     ui/PanelBuildFault.cpp
     ui/PanelControls.cpp
