@@ -12,7 +12,7 @@ float saturatingFloat(double value);
 // Truncated toward zero to a 32-bit integer: NaN gives 0, beyond the range clamps.
 int32_t truncatedInt(double value);
 
-// A record's decimal integer: leading blanks, an optional sign, then digits; anything after
+// A record's decimal integer: leading white space, an optional sign, then digits; anything after
 // them is ignored. No digits give 0; beyond the 32-bit range clamps.
 int32_t recordInt(std::string_view text);
 
