@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "simulator/TextEncoding.h"
+
 namespace sim {
 
 namespace {
@@ -27,15 +29,6 @@ std::wstring className(HWND window) {
     wchar_t name[128] = {};
     GetClassNameW(window, name, 128);
     return name;
-}
-
-std::string narrow(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                        nullptr, nullptr);
-    return out;
 }
 
 // The visible top-level windows of this process (other test programs share the display).
@@ -180,13 +173,13 @@ std::vector<std::string> DialogUser::problems() {
     finish();
     std::vector<std::string> problems;
     for (const SeenDialog& seen : seen_) {
-        if (!seen.problem.empty()) problems.push_back(narrow(seen.title) + ": " + seen.problem);
+        if (!seen.problem.empty()) problems.push_back(utf8Of(seen.title) + ": " + seen.problem);
     }
     for (size_t i = seen_.size(); i < steps_.size(); ++i) {
-        problems.push_back(narrow(steps_[i].title) + ": not reached");
+        problems.push_back(utf8Of(steps_[i].title) + ": not reached");
     }
     for (const std::wstring& title : unexpected_) {
-        problems.push_back(narrow(title) + ": unexpected window");
+        problems.push_back(utf8Of(title) + ": unexpected window");
     }
     return problems;
 }

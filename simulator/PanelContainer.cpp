@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "simulator/HostState.h"
+#include "simulator/TextEncoding.h"
 
 namespace sim {
 
@@ -99,10 +100,7 @@ A_Err PanelContainer::create() {
 void PanelContainer::setTitle(std::string title) {
     title_ = std::move(title);
     if (placement_ != PanelPlacement::Floating) return;
-    const int length = MultiByteToWideChar(CP_UTF8, 0, title_.c_str(), -1, nullptr, 0);
-    std::wstring wide(length > 0 ? length : 1, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, title_.c_str(), -1, wide.data(), length);
-    SetWindowTextW(frame_, wide.c_str());
+    SetWindowTextW(frame_, wideOf(title_).c_str());
 }
 
 void PanelContainer::resizeClient(int width, int height) {

@@ -1,11 +1,12 @@
 #include "simulator/PngFile.h"
 
-#include <objbase.h>
 #include <wincodec.h>
 #include <wrl/client.h>
 
 #include <stdexcept>
 #include <string>
+
+#include "simulator/ComForThisThread.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -19,19 +20,6 @@ void check(HRESULT result, const char* step) {
                                  std::to_string(static_cast<unsigned long>(result)) + ")");
     }
 }
-
-class ComForThisThread {
-public:
-    ComForThisThread() : result_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
-    ~ComForThisThread() {
-        if (SUCCEEDED(result_)) CoUninitialize();
-    }
-    ComForThisThread(const ComForThisThread&) = delete;
-    ComForThisThread& operator=(const ComForThisThread&) = delete;
-
-private:
-    HRESULT result_;
-};
 
 }  // namespace
 

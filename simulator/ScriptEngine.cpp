@@ -10,6 +10,7 @@
 #include "duktape.h"
 #include "simulator/ExternalObjects.h"
 #include "simulator/ScriptFileName.h"
+#include "simulator/TextEncoding.h"
 
 namespace sim {
 
@@ -34,15 +35,6 @@ constexpr char kEnvironment[] = R"js(
 )js";
 
 constexpr char kSelfKey[] = "\xFF" "engine";
-
-std::filesystem::path pathFromUtf8(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0);
-    std::wstring wide(length, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return std::filesystem::path(wide);
-}
 
 void putFunction(duk_hthread* ctx, const char* object, const char* name, duk_c_function fn,
                  duk_idx_t args) {
@@ -128,7 +120,7 @@ int ScriptEngine::evalFile(duk_hthread* ctx) {
         path = duk_safe_to_string(ctx, 0);
     }
     self(ctx).evaluatedFiles_.push_back(path);
-    std::ifstream file(pathFromUtf8(path), std::ios::binary);
+    std::ifstream file(std::filesystem::path(wideOf(path)), std::ios::binary);
     if (!file) return throwAtCallersLine(ctx, "File not found: " + path);
     std::stringstream text;
     text << file.rdbuf();

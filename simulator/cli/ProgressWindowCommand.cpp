@@ -7,6 +7,7 @@
 #include "simulator/ProgressWindowView.h"
 #include "simulator/Screenshot.h"
 #include "simulator/Simulator.h"
+#include "simulator/TextEncoding.h"
 #include "simulator/WindowDriver.h"
 
 namespace sim {
@@ -15,18 +16,12 @@ namespace {
 
 constexpr auto kWindowWait = std::chrono::seconds(5);
 
-std::string utf8(const std::wstring& text) {
-    const std::filesystem::path path(text);
-    const std::u8string bytes = path.u8string();
-    return std::string(bytes.begin(), bytes.end());
-}
-
 void printWindow(const ProgressWindowView& view, std::ostream& out) {
-    out << "window \"" << utf8(view.title) << "\" at " << view.rect.left << "," << view.rect.top
+    out << "window \"" << utf8Of(view.title) << "\" at " << view.rect.left << "," << view.rect.top
         << ", " << view.rect.right - view.rect.left << " x " << view.rect.bottom - view.rect.top
         << ((view.extendedStyle & WS_EX_TOPMOST) ? ", topmost" : "") << "\n"
-        << "  label \"" << utf8(view.label) << "\", bar " << view.barPosition << " in "
-        << view.barLow << ".." << view.barHigh << ", \"" << utf8(view.cancelText) << "\" "
+        << "  label \"" << utf8Of(view.label) << "\", bar " << view.barPosition << " in "
+        << view.barLow << ".." << view.barHigh << ", \"" << utf8Of(view.cancelText) << "\" "
         << (view.cancelEnabled ? "enabled" : "disabled") << "\n";
 }
 
@@ -66,7 +61,7 @@ int showProgressWindow(const std::filesystem::path& screenshot, std::ostream& ou
     printWindow(readProgressWindow(window), out);
     if (!screenshot.empty()) {
         saveScreenshot(window, screenshot);
-        out << "screenshot saved to " << utf8(screenshot.wstring()) << "\n";
+        out << "screenshot saved to " << utf8Of(screenshot.native()) << "\n";
     }
 
     if (call(simulator, "Quillform.endAllocationProgress()", out) != "true") return 1;

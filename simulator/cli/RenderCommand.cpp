@@ -5,16 +5,12 @@
 #include <string>
 
 #include "simulator/Simulator.h"
+#include "simulator/TextEncoding.h"
 #include "simulator/render/ImageFile.h"
 
 namespace sim {
 
 namespace {
-
-std::string utf8(const std::filesystem::path& path) {
-    const std::u8string bytes = path.u8string();
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // What the user would be told of a failed frame: the messages the renderer showed, or the
 // host's own error when it showed none.
@@ -38,7 +34,7 @@ int renderCommand(const std::vector<std::wstring>& arguments, std::ostream& out)
     const std::filesystem::path scene(arguments[0]);
     const std::filesystem::path png = std::filesystem::absolute(arguments[1]);
     RenderRequest request;
-    if (arguments.size() > 2) request.comp = utf8(std::filesystem::path(arguments[2]));
+    if (arguments.size() > 2) request.comp = utf8Of(arguments[2]);
     const double seconds = arguments.size() > 3 ? std::stod(arguments[3]) : 0.0;
     request.time = {static_cast<A_long>(std::llround(seconds * 1000)), 1000};
 
@@ -58,7 +54,7 @@ int renderCommand(const std::vector<std::wstring>& arguments, std::ostream& out)
     } else {
         writePngFile(png, outcome.destination);
         out << "rendered " << outcome.destination.width << "x" << outcome.destination.height << " from "
-            << outcome.layerContexts << " layer contexts into " << utf8(png) << "\n";
+            << outcome.layerContexts << " layer contexts into " << utf8Of(png.native()) << "\n";
     }
     for (const std::string& problem : simulator.hygieneProblems()) {
         out << "FAULT: " << problem << "\n";

@@ -1,25 +1,15 @@
 #include "SceneCommand.h"
 
-#include <windows.h>
-
 #include <filesystem>
 #include <stdexcept>
 
+#include "simulator/TextEncoding.h"
 #include "simulator/project/LayerInstances.h"
 #include "simulator/project/SceneFile.h"
 
 namespace sim {
 
 namespace {
-
-std::string utf8Of(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                           0, nullptr, nullptr);
-    std::string out(length, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr,
-                        nullptr);
-    return out;
-}
 
 // A layer as the user sees it: its name, or its source's name in brackets when never renamed.
 std::string shown(const LoadedProject& project, const Layer& layer) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "simulator/PngFile.h"
+#include "simulator/TextEncoding.h"
 
 namespace sim {
 
@@ -37,14 +38,6 @@ void tracePath(HDC dc, const std::vector<PathElement>& path) {
     EndPath(dc);
 }
 
-std::wstring wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                           nullptr, 0);
-    std::wstring text(length, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
-    return text;
-}
-
 void drawText(HDC dc, const DrawOp& op) {
     HFONT font = CreateFontW(-px(op.fontSize), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -59,7 +52,7 @@ void drawText(HDC dc, const DrawOp& op) {
     RECT box{px(op.origin.x), px(op.origin.y) - metrics.tmAscent,
              cut ? px(op.origin.x + op.truncationWidth) : 1 << 20,
              px(op.origin.y) + metrics.tmDescent};
-    const std::wstring text = wide(op.text);
+    const std::wstring text = wideOf(op.text);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
               DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | (cut ? DT_END_ELLIPSIS : 0));
     SelectObject(dc, previous);

@@ -8,6 +8,7 @@
 #include "hostapi/effect_custom_ui_suite.h"
 #include "simulator/HostCall.h"
 #include "simulator/HostState.h"
+#include "simulator/TextEncoding.h"
 #include "simulator/drawbot/DrawingState.h"
 #include "simulator/suites/Answer.h"
 
@@ -173,15 +174,6 @@ SPErr strokePath(DRAWBOT_SurfaceRef surface, DRAWBOT_PenRef pen, DRAWBOT_PathRef
     return draw(surface, std::move(op), pen, Kind::Pen, path, Kind::Path);
 }
 
-std::string utf8(const DRAWBOT_UTF16Char* text) {
-    const auto* wide = reinterpret_cast<const wchar_t*>(text);
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(size > 0 ? size : 1, '\0');
-    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), size, nullptr, nullptr);
-    out.pop_back();
-    return out;
-}
-
 SPErr drawString(DRAWBOT_SurfaceRef surface, DRAWBOT_BrushRef brush, DRAWBOT_FontRef font,
                  const DRAWBOT_UTF16Char* text, const DRAWBOT_PointF32* origin,
                  DRAWBOT_TextAlignment alignment, DRAWBOT_TextTruncation truncation,
@@ -189,7 +181,7 @@ SPErr drawString(DRAWBOT_SurfaceRef surface, DRAWBOT_BrushRef brush, DRAWBOT_Fon
     if (text == nullptr || origin == nullptr) return kHostErrorBadArgument;
     DrawOp op;
     op.kind = DrawOp::Kind::DrawString;
-    op.text = utf8(text);
+    op.text = utf8Of(reinterpret_cast<const wchar_t*>(text));
     op.origin = *origin;
     op.alignment = alignment;
     op.truncation = truncation;

@@ -40,10 +40,7 @@ A_Err getNewEffectForEffect(AEGP_PluginID, PF_ProgPtr effect_ref, AEGP_EffectRef
     if (instance->layer() == nullptr) {
         return answer.refuse(kHostErrorBadArgument, "the reference of an effect on no layer");
     }
-    *effect = static_cast<AEGP_EffectRefH>(currentHost().handles.add(
-        HandleKind::Effect, HandleTable::Owner::Module,
-        std::make_shared<EffectRecord>(EffectRecord{instance->project(), instance->layer(), instance->index()}),
-        instance->effect()->name + " of layer " + std::to_string(instance->layer()->id)));
+    *effect = newEffectRef({instance->project(), instance->layer(), instance->index()});
     return A_Err_NONE;
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "simulator/ComForThisThread.h"
+
 namespace sim {
 
 namespace {
@@ -29,14 +31,7 @@ void checkEncode(HRESULT result, const char* step) {
 }  // namespace
 
 Image decodeImageFile(const std::filesystem::path& file) {
-    // The thread may already be in either apartment; either serves.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    struct ComScope {
-        bool owned;
-        ~ComScope() {
-            if (owned) CoUninitialize();
-        }
-    } scope{SUCCEEDED(com)};
+    const ComForThisThread com;
 
     ComPtr<IWICImagingFactory> factory;
     check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -69,13 +64,7 @@ Image decodeImageFile(const std::filesystem::path& file) {
 
 std::vector<uint8_t> encodeImage(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba,
                                  ImageFormat format) {
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    struct ComScope {
-        HRESULT result;
-        ~ComScope() {
-            if (SUCCEEDED(result)) CoUninitialize();
-        }
-    } comScope{com};
+    const ComForThisThread com;
     std::vector<uint8_t> encoded;
     {
         ComPtr<IWICImagingFactory> factory;

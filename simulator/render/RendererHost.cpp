@@ -21,8 +21,6 @@ A_Err showMessage(A_long error, const A_char* message) {
     return A_Err_NONE;
 }
 
-std::vector<uint8_t> bytesOf(HostState& host, AEGP_MemHandle handle) { return host.memory.bytes(handle); }
-
 }  // namespace
 
 // One entry call's in-data, with a basic suite of its own, named for the journal.
@@ -106,7 +104,7 @@ A_Err RendererHost::flattenInstance(PR_InstanceDataH instance, std::vector<uint8
                                        instance, &flatHandle);
     }
     if (flatHandle != nullptr) {
-        if (err == A_Err_NONE && flat != nullptr) *flat = bytesOf(host_, flatHandle);
+        if (err == A_Err_NONE && flat != nullptr) *flat = host_.memory.bytes(flatHandle);
         host_.memory.free(flatHandle);
     }
     return err;
@@ -151,7 +149,7 @@ RenderOutcome RendererHost::render(const RenderRequest& request) {
     if (item == nullptr || item->type != ItemType::Comp) {
         throw std::invalid_argument("simulator: no composition " + request.comp + " to render");
     }
-    entries();
+    const PR_ArtisanEntryPoints& e = entries();
     RenderOutcome outcome;
     PR_InstanceDataH instance = nullptr;
     outcome.frameSetup = instanceFor(item->name, &instance);
@@ -184,7 +182,6 @@ RenderOutcome RendererHost::render(const RenderRequest& request) {
     }
     outcome.layerContexts = static_cast<int>(state->instances.size());
 
-    const PR_ArtisanEntryPoints& e = entries();
     PR_RenderDataH renderData = nullptr;
     if (outcome.frameSetup == A_Err_NONE && e.frame_setup_func0 != nullptr) {
         InData in(host_, "frame set-up " + std::to_string(number));

@@ -112,32 +112,34 @@ A_Err answerState(PR_RenderContextH call, AEGP_RenderLayerContextH handle, const
     const double t = answer.seconds(time);
     if (answer.failed()) return answer.error();
     const InstanceState state = evaluateInstance(*context->call->project, context->instance(), t);
-    return fill(answer, state, *context);
+    return fill(answer, state);
 }
 
 A_Err getRenderLayerToWorldXform(PR_RenderContextH call, AEGP_RenderLayerContextH context,
                                  const A_Time* time, A_Matrix4* transform) {
-    return answerState(call, context, time, [&](Answer& answer, const InstanceState& state, auto&) {
+    return answerState(call, context, time, [&](Answer& answer, const InstanceState& state) {
         if (answer.out(transform)) *transform = state.world.toHost();
         return answer.error();
     });
 }
 
-A_Err getRenderLayerBounds(PR_RenderContextH call, AEGP_RenderLayerContextH context,
+// The source's size, at any time: no state of the instance needs evaluating.
+A_Err getRenderLayerBounds(PR_RenderContextH call, AEGP_RenderLayerContextH handle,
                            const A_Time* time, A_LegacyRect* bounds) {
-    return answerState(call, context, time, [&](Answer& answer, const InstanceState&,
-                                                 const LayerContextRecord& record) {
-        if (answer.out(bounds) == nullptr) return answer.error();
-        const Item* source = answer.project().sourceOf(record.instance().layer());
-        auto side = [](int pixels) { return static_cast<A_short>(std::clamp(pixels, 0, 32767)); };
-        *bounds = {0, 0, side(source ? source->width : 0), side(source ? source->height : 0)};
-        return A_Err_NONE;
-    });
+    Answer answer;
+    auto context = contextOf(call, handle, answer);
+    answer.seconds(time);
+    answer.out(bounds);
+    if (answer.failed()) return answer.error();
+    const Item* source = answer.project().sourceOf(context->instance().layer());
+    auto side = [](int pixels) { return static_cast<A_short>(std::clamp(pixels, 0, 32767)); };
+    *bounds = {0, 0, side(source ? source->width : 0), side(source ? source->height : 0)};
+    return A_Err_NONE;
 }
 
 A_Err getRenderOpacity(PR_RenderContextH call, AEGP_RenderLayerContextH context,
                        const A_Time* time, A_FpLong* opacity) {
-    return answerState(call, context, time, [&](Answer& answer, const InstanceState& state, auto&) {
+    return answerState(call, context, time, [&](Answer& answer, const InstanceState& state) {
         if (answer.out(opacity)) *opacity = state.opacity;
         return answer.error();
     });
@@ -145,7 +147,7 @@ A_Err getRenderOpacity(PR_RenderContextH call, AEGP_RenderLayerContextH context,
 
 A_Err isRenderLayerActive(PR_RenderContextH call, AEGP_RenderLayerContextH context,
                           const A_Time* time, A_Boolean* active) {
-    return answerState(call, context, time, [&](Answer& answer, const InstanceState& state, auto&) {
+    return answerState(call, context, time, [&](Answer& answer, const InstanceState& state) {
         if (answer.out(active)) *active = state.active;
         return answer.error();
     });
@@ -153,7 +155,7 @@ A_Err isRenderLayerActive(PR_RenderContextH call, AEGP_RenderLayerContextH conte
 
 A_Err mapCompToLayerTime(PR_RenderContextH call, AEGP_RenderLayerContextH context,
                          const A_Time* compTime, A_Time* layerTime) {
-    return answerState(call, context, compTime, [&](Answer& answer, const InstanceState& state, auto&) {
+    return answerState(call, context, compTime, [&](Answer& answer, const InstanceState& state) {
         if (answer.out(layerTime)) *layerTime = timeOf(state.layerSeconds, compTime->scale);
         return answer.error();
     });

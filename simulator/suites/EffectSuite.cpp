@@ -27,10 +27,7 @@ A_Err getLayerEffectByIndex(AEGP_PluginID, AEGP_LayerH handle, A_long index,
     if (index < 0 || index >= static_cast<A_long>(layer->effects.size())) {
         return answer.refuse(kHostErrorBadArgument, "effect index " + std::to_string(index));
     }
-    *effect = static_cast<AEGP_EffectRefH>(currentHost().handles.add(
-        HandleKind::Effect, HandleTable::Owner::Module,
-        std::make_shared<EffectRecord>(EffectRecord{answer.sharedProject(), layer, static_cast<size_t>(index)}),
-        layer->effects[index].name + " of layer " + std::to_string(layer->id)));
+    *effect = newEffectRef({answer.sharedProject(), layer, static_cast<size_t>(index)});
     return A_Err_NONE;
 }
 

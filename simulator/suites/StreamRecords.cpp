@@ -156,6 +156,12 @@ bool streamValueAt(const StreamRecord& stream, double t, AEGP_StreamVal2& value)
     return true;
 }
 
+AEGP_EffectRefH newEffectRef(EffectRecord record) {
+    const std::string label = record.effect().name + " of layer " + std::to_string(record.layer->id);
+    return static_cast<AEGP_EffectRefH>(currentHost().handles.add(
+        HandleKind::Effect, HandleTable::Owner::Module, std::make_shared<EffectRecord>(std::move(record)), label));
+}
+
 AEGP_StreamRefH newStream(StreamRecord record) {
     const std::string label = record.label();
     return static_cast<AEGP_StreamRefH>(currentHost().handles.add(

@@ -49,6 +49,8 @@ const Property* propertyOf(const StreamRecord& stream);
 // The value at a time of the layer's composition; false for a stream without a value.
 bool streamValueAt(const StreamRecord& stream, double compSeconds, AEGP_StreamVal2& value);
 
+// A new effect reference for the module to dispose of.
+AEGP_EffectRefH newEffectRef(EffectRecord record);
 // A new stream handle for the module to dispose of.
 AEGP_StreamRefH newStream(StreamRecord record);
 // A new stream-value handle for the module to dispose of (with anything made under it).
