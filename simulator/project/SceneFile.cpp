@@ -256,8 +256,12 @@ Composition compOf(const Json& json, const std::string& where) {
         const Json effects = layers[i].value("effects", Json::array());
         for (size_t e = 0; e < effects.size(); ++e) {
             if (effects[e].contains("layer") && !effects[e]["layer"].is_null()) {
-                comp.layers[i].effects[e].params[1].layerId =
-                    layerIdOf(effects[e]["layer"], comp, at + ".effects[" + std::to_string(e) + "].layer");
+                const std::string layerAt = at + ".effects[" + std::to_string(e) + "].layer";
+                std::vector<EffectParam>& params = comp.layers[i].effects[e].params;
+                if (params.size() < 2 || params[1].kind != ControlKind::LayerRef) {
+                    refuse(layerAt, "only a layer control names a layer");
+                }
+                params[1].layerId = layerIdOf(effects[e]["layer"], comp, layerAt);
             }
         }
     }

@@ -174,6 +174,12 @@ TEST(SceneFileErrorsTest, AFaultyScenesNamesWhatIsWrong) {
                         {"comp": "B", "layers": [{"source": "A"}]}]})", "contains itself"},
         {R"({"items": [{"comp": "A", "layers": [{"id": 1, "parent": 2}, {"id": 2, "parent": 1}]}]})",
          "form a loop"},
+        {R"({"items": [{"comp": "A", "layers": [{"name": "L", "effects": [
+            {"matchName": "Tarnveld.Quillform.Controller", "layer": "L"}]}]}]})",
+         "layers[0].effects[0].layer: only a layer control names a layer"},
+        {R"({"items": [{"comp": "A", "layers": [{"name": "L", "effects": [
+            {"name": "QF Count", "value": 2, "layer": "L"}]}]}]})",
+         "only a layer control names a layer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
