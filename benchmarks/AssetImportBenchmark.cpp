@@ -241,8 +241,6 @@ Timed wicDecodeOf(const std::vector<uint8_t>& bytes) {
 
 Timed bare(std::function<void()> run) { return {nullptr, std::move(run)}; }
 
-}  // namespace
-
 // An OBJ with two material libraries and three textures that eighteen of its parts use: 21
 // dependency entries for 6 files.
 std::filesystem::path texturedObj(const std::filesystem::path& folder) {
@@ -262,6 +260,8 @@ std::filesystem::path texturedObj(const std::filesystem::path& folder) {
     return folder / "textured.obj";
 }
 
+}  // namespace
+
 // With arguments, only the files named run: obj, glb, png, jpeg, hit.
 int main(int argc, char** argv) {
     const std::vector<std::string> only(argv + 1, argv + argc);
@@ -273,23 +273,23 @@ int main(int argc, char** argv) {
     std::printf("median of %d alternating rounds; ratio = ours / floor\n", kRounds);
 
     if (runs("obj")) {
-    const auto objFile = folder / "grid.obj";
-    test::writeFile(objFile, gridObj());
-    const std::vector<uint8_t> objBytes = readWholeFile(objFile);
-    std::printf("OBJ: %zu bytes, imports as %zu triangles, library parse %s\n", objBytes.size(),
-                importedTriangles(objFile), parseObj(objBytes) ? "ok" : "FAILED");
-    compare("importModel (OBJ)", freshImport(objFile), "tinyobj::LoadObj",
-            bare([&] { parseObj(objBytes); }), 1.15);
+        const auto objFile = folder / "grid.obj";
+        test::writeFile(objFile, gridObj());
+        const std::vector<uint8_t> objBytes = readWholeFile(objFile);
+        std::printf("OBJ: %zu bytes, imports as %zu triangles, library parse %s\n", objBytes.size(),
+                    importedTriangles(objFile), parseObj(objBytes) ? "ok" : "FAILED");
+        compare("importModel (OBJ)", freshImport(objFile), "tinyobj::LoadObj",
+                bare([&] { parseObj(objBytes); }), 1.15);
     }
 
     if (runs("glb")) {
-    const auto glbFile = folder / "grid.glb";
-    test::writeFile(glbFile, gridGlb());
-    std::printf("GLB: %zu bytes, imports as %zu triangles, library load %s\n",
-                readWholeFile(glbFile).size(), importedTriangles(glbFile),
-                loadGlb(readWholeFile(glbFile)) ? "ok" : "FAILED");
-    compare("importModel (GLB)", freshImport(glbFile), "file read + TinyGLTF::LoadBinary",
-            bare([&] { loadGlb(readWholeFile(glbFile)); }), 1.10);
+        const auto glbFile = folder / "grid.glb";
+        test::writeFile(glbFile, gridGlb());
+        std::printf("GLB: %zu bytes, imports as %zu triangles, library load %s\n",
+                    readWholeFile(glbFile).size(), importedTriangles(glbFile),
+                    loadGlb(readWholeFile(glbFile)) ? "ok" : "FAILED");
+        compare("importModel (GLB)", freshImport(glbFile), "file read + TinyGLTF::LoadBinary",
+                bare([&] { loadGlb(readWholeFile(glbFile)); }), 1.10);
     }
 
     const std::vector<uint8_t> rgba = gradientRgba();

@@ -1,6 +1,5 @@
 #include "assets/CopyVerifier.h"
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -24,8 +23,6 @@ bool CopyVerifier::sameBytes(const std::filesystem::path& source,
     std::ifstream copyStream(copy, std::ios::binary);
     if (!sourceStream.is_open() || !copyStream.is_open()) return false;
 
-    std::fill(sourceBlock_.begin(), sourceBlock_.end(), '\0');
-    std::fill(copyBlock_.begin(), copyBlock_.end(), '\0');
     while (sourceStream.good()) {
         sourceStream.read(sourceBlock_.data(), kBlockSize);
         copyStream.read(copyBlock_.data(), kBlockSize);

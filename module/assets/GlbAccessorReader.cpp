@@ -27,15 +27,6 @@ float loadInteger(const uint8_t* at, bool normalized) {
     return std::max(value / float(std::numeric_limits<T>::max()), -1.0f);
 }
 
-size_t componentSize(int componentType) {
-    switch (componentType) {
-        case kByte: case kUnsignedByte: return 1;
-        case kShort: case kUnsignedShort: return 2;
-        case kUnsignedInt: case kFloat: return 4;
-        default: return 0;
-    }
-}
-
 size_t componentCount(const std::string& type) {
     if (type == "SCALAR") return 1;
     if (type == "VEC2") return 2;
@@ -52,7 +43,7 @@ GlbAccessorReader::GlbAccessorReader(const GlbLayout& layout, const GlbLayout::A
                                      std::span<const uint8_t> buffer)
     : count_(accessor.count),
       componentType_(accessor.componentType),
-      componentSize_(componentSize(accessor.componentType)),
+      componentSize_(glbComponentSize(accessor.componentType)),
       normalized_(accessor.normalized) {
     if (count_ == 0) {
         readable_ = true;

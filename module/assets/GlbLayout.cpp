@@ -343,14 +343,18 @@ std::string invalidGlbStructureMessage(int code) {
     return "Invalid GLB structure: " + std::to_string(code);
 }
 
-uint64_t accessorElementSize(int componentType, const std::string& type) {
-    uint64_t componentSize = 0;
+size_t glbComponentSize(int componentType) {
     switch (componentType) {
-        case 5120: case 5121: componentSize = 1; break;
-        case 5122: case 5123: componentSize = 2; break;
-        case 5125: case 5126: componentSize = 4; break;
+        case 5120: case 5121: return 1;  // byte, unsigned byte
+        case 5122: case 5123: return 2;  // short, unsigned short
+        case 5125: case 5126: return 4;  // unsigned int, float
         default: return 0;
     }
+}
+
+uint64_t accessorElementSize(int componentType, const std::string& type) {
+    const uint64_t componentSize = glbComponentSize(componentType);
+    if (componentSize == 0) return 0;
     if (type == "SCALAR") return componentSize;
     if (type == "VEC2") return componentSize * 2;
     if (type == "VEC3") return componentSize * 3;

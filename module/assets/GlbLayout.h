@@ -82,6 +82,9 @@ constexpr int kMaxGlbJsonDepth = 64;
 // "Invalid GLB structure: " + code or the nesting message.
 GlbLayout readGlbLayout(std::span<const uint8_t> glb);
 
+// Bytes per component of an accessor's component type: 1, 2 or 4; 0 for an unknown type.
+size_t glbComponentSize(int componentType);
+
 // Bytes per accessor element: component size times component count, with the column padding
 // of 1-byte 2x2 and 1- or 2-byte 3x3 matrices; 0 for an unknown component type or type.
 uint64_t accessorElementSize(int componentType, const std::string& type);

@@ -4,6 +4,7 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
