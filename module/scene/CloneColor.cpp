@@ -13,14 +13,14 @@ namespace {
 
 bool isFinite(const Vec3& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
-// The modifier's zones weighed at a world position; 0 when an enabled zone can't place it.
+// The modifier's zones weighed at a world position. A zone whose matrix has no inverse can't
+// place the position and is passed over like an absent one.
 float zoneWeight(const ModifierInput& modifier, const Vec3& worldPosition) {
     ZoneWeight weight;
     const size_t zones = std::min<size_t>(modifier.zones.size(), maxZones);
     for (size_t z = 0; z < zones; ++z) {
         const std::optional<ZoneInput>& zone = modifier.zones[z];
-        if (!zone || !zone->settings.enabled) continue;
-        if (!zone->worldToZone) return 0;
+        if (!zone || !zone->settings.enabled || !zone->worldToZone) continue;
         const Vec3 inZone = projectPoint(*zone->worldToZone, worldPosition);
         weight.join(zoneValue(zone->settings, inZone), zone->settings.blend);
     }
@@ -39,7 +39,6 @@ std::optional<Matrix4> usableInverse(const Matrix4& layerToWorld) {
 
 ColorTransform cloneColor(const GeneratorInput& generator, const ClonePlacement& clone) {
     ColorTransform color;
-    if (!usableInverse(generator.toWorld)) return color;
     const Vec3 worldPosition = projectPoint(generator.toWorld, layoutPosition(generator.settings, clone));
     if (!isFinite(worldPosition)) return color;
     const int count = layoutCount(generator.settings);

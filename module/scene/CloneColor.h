@@ -36,9 +36,9 @@ struct GeneratorInput {
 // order: each enabled modifier tints the clone toward its colour by its value, strength and
 // colour strength, weighted by its enabled zones at the clone's layout position in world
 // space. Only the first maxModifiers modifiers and maxZones zones of each are read.
-// Where a position can't be had, nothing is tinted instead of giving a colour that is not a
-// number: a generator matrix that is singular or not finite tints no modifier, and a zone
-// whose matrix is so gives its modifier the weight 0.
+// A zone whose matrix is singular or not finite is passed over like an absent one. Where the
+// clone's world position is not finite, nothing is tinted instead of giving a colour that is
+// not a number.
 ColorTransform cloneColor(const GeneratorInput& generator, const ClonePlacement& clone);
 
 }  // namespace qf

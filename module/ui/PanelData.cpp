@@ -1,9 +1,8 @@
 #include "ui/PanelData.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <iterator>
+#include <stdexcept>
 
 #include "ui/AssetScriptText.h"
 #include "ui/PanelState.h"
@@ -33,20 +32,15 @@ void readValue(PanelData& data, std::string_view key, std::string_view value) {
     if (const auto edit = kEditKeys.find(key); edit != kEditKeys.end()) {
         data.editTexts[edit->second] = std::string(value);
     } else if (const auto combo = kComboKeys.find(key); combo != kComboKeys.end()) {
-        if (const auto number = leadingPanelInteger(value)) {
-            // Out of the list (even below 0) simply selects nothing.
-            const long long index = static_cast<long long>(*number) - combo->second.firstValue;
-            data.comboSelections[combo->second.id] =
-                index < INT_MIN ? INT_MIN : static_cast<int>(index);
-        }
+        // Out of the list (even below 0) simply selects nothing.
+        const long long index = static_cast<long long>(leadingPanelInteger(value)) - combo->second.firstValue;
+        data.comboSelections[combo->second.id] = index < INT_MIN ? INT_MIN : static_cast<int>(index);
     } else if (key == "mesh") {
         for (int i = 0; i < static_cast<int>(std::size(kPanelMeshNames)); ++i) {
             if (value == kPanelMeshNames[i]) data.comboSelections[panel::kGeometry] = i;
         }
     } else if (key == "source" || key == "selected") {
-        if (const auto number = leadingPanelInteger(value)) {
-            (key == "source" ? data.selectedSource : data.selectedObject) = *number;
-        }
+        (key == "source" ? data.selectedSource : data.selectedObject) = leadingPanelInteger(value);
     } else if (key == "name") {
         data.status = decodeAssetField(value);
     }
@@ -69,14 +63,8 @@ std::vector<std::string_view> splitPanelFields(std::string_view line) {
     return fields;
 }
 
-std::optional<int> leadingPanelInteger(std::string_view text) {
-    const std::string copy(text);
-    const char* begin = copy.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
-    return static_cast<int>(value);
+int leadingPanelInteger(std::string_view text) {
+    return std::stoi(std::string(text));
 }
 
 PanelData readPanelData(std::string_view answer) {
@@ -90,13 +78,16 @@ PanelData readPanelData(std::string_view answer) {
         if (fields.size() < 3 || fields[0].size() != 1) continue;
 
         const char record = fields[0][0];
-        if (record == 'S' || record == 'O') {
-            const auto id = leadingPanelInteger(fields[1]);
-            if (!id) continue;
-            auto& list = record == 'S' ? data.sources : data.objects;
-            list.push_back({*id, decodeAssetField(fields[2])});
-        } else if (record == 'V') {
-            readValue(data, fields[1], fields[2]);
+        try {
+            if (record == 'S' || record == 'O') {
+                auto& list = record == 'S' ? data.sources : data.objects;
+                list.push_back({leadingPanelInteger(fields[1]), decodeAssetField(fields[2])});
+            } else if (record == 'V') {
+                readValue(data, fields[1], fields[2]);
+            }
+        } catch (const std::logic_error&) {  // std::invalid_argument, std::out_of_range
+            data.unreadableNumber = std::current_exception();
+            break;
         }
     }
     return data;

@@ -128,6 +128,9 @@ void refreshPanel(PanelState& state) {
     }
     if (data.status) setPanelStatus(state, *data.status);
 
+    // What came before an unreadable number stays in the controls; the selections are not made.
+    if (data.unreadableNumber) std::rethrow_exception(data.unreadableNumber);
+
     if (!state.sourceIds.empty()) {
         const int source = indexOf(state.sourceIds, data.selectedSource);
         SendMessageW(sources, CB_SETCURSEL, source < 0 ? 0 : source, 0);

@@ -243,16 +243,10 @@ TEST_F(CloneTintTest, ClonesWithoutAGeneratorOrAModifierToApplyKeepTheirColour) 
     sim::LayerBuilder red = tintModifier(main, "Red", {1, 0, 0}, 100);
     sim::LayerBuilder disabled = tintModifier(main, "Disabled", {0, 1, 0}, 100);
     disabled.control("QF Enabled", {{0.4}});
-    // Through a zone flattened to nothing, which can place no clone.
-    sim::LayerBuilder flat = sim::script::zone(main, "Flat");
-    at(flat, 50, 50).scale({{0, 0, 0, 0}});
-    sim::LayerBuilder flattened = tintModifier(main, "Flattened", {0, 0, 1}, 100);
-    sim::script::useZones(flattened, {flat.id()});
-    // A generator whose first modifier was deleted, whose second is disabled and whose third
-    // is weighed by the flat zone.
+    // A generator whose first modifier was deleted and whose second is disabled.
     sim::LayerBuilder generator = sim::script::generator(main, "Generator");
     at(generator, 50, 50);
-    sim::script::useModifiers(generator, {999, disabled.id(), flattened.id()});
+    sim::script::useModifiers(generator, {999, disabled.id()});
     sim::script::clone(main, generator, "Carrier", 0, "card").position({{0, 0, 0, 0}});
     // A parent that is not a generator, though it names a modifier.
     sim::LayerBuilder plain = main.layer("Plain").threeD();
@@ -266,9 +260,39 @@ TEST_F(CloneTintTest, ClonesWithoutAGeneratorOrAModifierToApplyKeepTheirColour) 
 
     const sim::RenderOutcome outcome = renderFrame("Main");
     ASSERT_EQ(outcome.result, A_Err_NONE);
-    expectPixel(outcome, 50, 50, card, "a deleted, a disabled and a flattened modifier");
+    expectPixel(outcome, 50, 50, card, "a deleted and a disabled modifier");
     expectPixel(outcome, 100, 50, card, "a parent that is not a generator");
     expectPixel(outcome, 150, 50, card, "no parent");
+}
+
+TEST_F(CloneTintTest, AZoneFlattenedToNothingIsPassedOverLikeAnAbsentOne) {
+    start(/*qaMode=*/true);
+    sim::SceneBuilder scene;
+    cardCarrier(scene, card);
+    sim::CompBuilder main = scene.comp("Main", 200, 100);
+    sim::LayerBuilder flat = sim::script::zone(main, "Flat");
+    at(flat, 100, 50).scale({{0, 0, 0, 0}});
+    // Radius 100 around x 200: 0.5 at x 150. Added to a value a flat zone would have set, it
+    // would weigh 1.
+    sim::LayerBuilder half = sim::script::zone(main, "Half");
+    at(half, 200, 50);
+    half.control("QF Field Type", {{4}}).pointControl("QF Size", {{200, 200, 200, 0}});
+    sim::LayerBuilder alone = tintModifier(main, "Flat only", {1, 0, 0}, 100);
+    sim::script::useZones(alone, {flat.id()});
+    sim::LayerBuilder first = tintModifier(main, "Flat first", {1, 0, 0}, 100);
+    sim::script::useZones(first, {flat.id(), half.id()});
+    for (const auto& [x, modifier] : {std::pair{50.0, alone.id()}, std::pair{150.0, first.id()}}) {
+        sim::LayerBuilder generator = sim::script::generator(main, "Generator " + std::to_string(int(x)));
+        at(generator, x, 50);
+        sim::script::useModifiers(generator, {modifier});
+        sim::script::clone(main, generator, "Carrier", 0, "card").position({{0, 0, 0, 0}});
+    }
+    open(scene);
+
+    const sim::RenderOutcome outcome = renderFrame("Main");
+    ASSERT_EQ(outcome.result, A_Err_NONE);
+    expectPixel(outcome, 50, 50, {1, 0, 0}, "only a flat zone: the modifier's full tint");
+    expectPixel(outcome, 150, 50, {0.6, 0.2, 0.3}, "a flat zone before a half-weight sphere");
 }
 
 TEST_F(CloneTintTest, ControlsAreReadAtEachLayersOwnTime) {

@@ -190,30 +190,39 @@ TEST(CloneColor, SettingsThatAreNotNumbersTintNothing) {
     }
 }
 
-TEST(CloneColor, ZoneWithoutAUsableMatrixGivesItsModifierNoTint) {
+TEST(CloneColor, ZoneWithoutAUsableMatrixIsPassedOverLikeAnAbsentOne) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     Matrix4 notANumber;
     notANumber[13] = nan;
+    // Adds its 0.5 to whatever came before it, so a zone that took the first place without
+    // giving a value would show as weight 1.
+    const qf::ZoneInput halfWeight = sphere(translation({50, 0, 0}), 100);
     for (const Matrix4& bad : {scaled(Matrix4{}, 0), notANumber}) {
         ModifierInput zoned = transform(red, 100);
-        zoned.zones = {sphere(Matrix4{}, 100), sphere(bad, 100)};
-        // The modifier without zones still tints.
-        const ColorTransform t = colorOf(generator({zoned, transform(blue, 50)}));
-        expectNear(t, tinted(blue, 0.5f));
-        // Disabled, the zone is not looked at.
-        zoned.zones[1]->settings.enabled = false;
+        zoned.zones = {sphere(bad, 100)};
         expectNear(colorOf(generator({zoned})), tinted(red, 1));
+        zoned.zones = {sphere(bad, 100), halfWeight};
+        expectNear(colorOf(generator({zoned})), tinted(red, 0.5f));
+        zoned.zones = {halfWeight, sphere(bad, 100)};
+        expectNear(colorOf(generator({zoned})), tinted(red, 0.5f));
     }
 }
 
-TEST(CloneColor, GeneratorWithoutAUsableMatrixOrPositionTintsNothing) {
+TEST(CloneColor, GeneratorMatrixPlacesTheCloneEvenWhenSingular) {
+    // Flattened to nothing, the generator still puts its clone at its own origin, x 1000.
+    ModifierInput m = transform(red, 100);
+    m.zones = {sphere(translation({1050, 0, 0}), 100)};
+    GeneratorInput flat = generator({m});
+    flat.toWorld = scaled(translation({1000, 0, 0}), 0);
+    expectNear(colorOf(flat), tinted(red, 0.5f));
+}
+
+TEST(CloneColor, CloneWithoutAFiniteWorldPositionTintsNothing) {
     Matrix4 notANumber;
-    notANumber[5] = std::numeric_limits<float>::quiet_NaN();
-    for (const Matrix4& bad : {scaled(translation({10, 0, 0}), 0), notANumber}) {
-        GeneratorInput g = generator({transform(red, 100), modifier(ModifierKind::variation, red, 100)});
-        g.toWorld = bad;
-        EXPECT_EQ(colorOf(g), ColorTransform{});
-    }
+    notANumber[13] = std::numeric_limits<float>::quiet_NaN();
+    GeneratorInput g = generator({transform(red, 100), modifier(ModifierKind::variation, red, 100)});
+    g.toWorld = notANumber;
+    EXPECT_EQ(colorOf(g), ColorTransform{});
     // A spacing past the float range puts the clone at infinity.
     GeneratorInput far = generator({transform(red, 100)});
     far.settings.count = far.settings.capacity = 5;

@@ -52,6 +52,16 @@ public:
     static std::wstring status(sim::PanelContainer& panel) {
         return textOf(control(panel, qf::panel::kStatus));
     }
+    // What the standard integer conversion says of `text`.
+    static std::wstring conversionMessage(const std::string& text) {
+        try {
+            (void)std::stoi(text);
+        } catch (const std::logic_error& e) {
+            const std::string what = e.what();
+            return std::wstring(what.begin(), what.end());
+        }
+        return L"(read)";
+    }
 };
 
 TEST_F(PanelScriptTest, FillsListsSelectionsAndFieldsFromThePanelData) {
@@ -124,19 +134,25 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         DataCase{"AnUnlistedSelectedObjectLeavesNoSelection", "O|5|Five\nV|selected|6",
                  [](auto& p) { EXPECT_EQ(T::listSelection(p), -1); }},
-        // Numbers are read leniently: a line whose number can't be read is skipped without
-        // a word on the status line, and the rest of the data still counts.
-        DataCase{"UnreadableNumbersSkipTheirLine",
-                 "S|7|Good\nS|x|Bad\nS|99999999999|Huge\nS|8x|Eight\nO|abc|Bad\nO| 12|Twelve\n"
-                 "V|mode|abc\nV|source|oops\nV|quality|2",
+        // A number that can't be read stops the reading: the lines before it are shown, no
+        // later line is, no selection is made, and the status line says why.
+        DataCase{"AnUnreadableNumberStopsTheReading",
+                 "S|7|Good\nS|8x|Eight\nO| 12|Twelve\nV|mode|3\nV|name|Before\nV|source|8\n"
+                 "V|mode|zz\nS|9|After\nV|quality|2",
                  [](auto& p) {
                      EXPECT_THAT(T::itemsOf(T::control(p, qf::panel::kSource), true),
                                  ElementsAre(L"Good", L"Eight"));
                      EXPECT_EQ(T::stateOf(p).sourceIds, (std::vector<int>{7, 8}));
                      EXPECT_THAT(T::itemsOf(T::control(p, qf::panel::kObjects), false), ElementsAre(L"Twelve"));
-                     EXPECT_EQ(T::textOf(T::control(p, qf::panel::kLayoutMode)), L"Linear");
-                     EXPECT_EQ(T::textOf(T::control(p, qf::panel::kQuality)), L"Final");
-                     EXPECT_EQ(T::status(p), L"Select a generator to begin.");
+                     EXPECT_EQ(T::textOf(T::control(p, qf::panel::kLayoutMode)), L"2D grid");
+                     EXPECT_EQ(T::textOf(T::control(p, qf::panel::kQuality)), L"Preview");
+                     EXPECT_EQ(T::comboSelection(p, qf::panel::kSource), -1);
+                     EXPECT_EQ(T::status(p), T::conversionMessage("zz"));
+                 }},
+        DataCase{"AnIdPastTheIntegerRangeStopsTheReading", "S|1|One\nS|99999999999|Big\nS|2|Two",
+                 [](auto& p) {
+                     EXPECT_THAT(T::itemsOf(T::control(p, qf::panel::kSource), true), ElementsAre(L"One"));
+                     EXPECT_EQ(T::status(p), T::conversionMessage("99999999999"));
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
