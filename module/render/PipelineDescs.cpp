@@ -74,6 +74,9 @@ D3D11_RASTERIZER_DESC shadowRasterizerDesc() {
     D3D11_RASTERIZER_DESC desc = rasterizerDesc();
     desc.DepthBias = 100;
     desc.SlopeScaledDepthBias = 1.5f;
+    // A light's near plane can lie beyond the parts right beside it; clamped to depth 0
+    // instead of clipped, they still cast their shadows.
+    desc.DepthClipEnable = FALSE;
     return desc;
 }
 

@@ -331,6 +331,62 @@ TEST(FramePass, PointLightShadowsThroughEachOfItsSixFaces) {
     }
 }
 
+// A light 176 units above a floor eight times as wide, among the objects: four cubes in a ring
+// around the point under it and a small one right beside it, 20 units below. Each object's
+// shadow lies where the ray from the light through its centre meets the floor, most of them
+// far from the light: dark there, while the floor between the shadows is lit as without
+// shadows. Once with a point light and once with a spot light pointing down.
+TEST(FramePass, LightsAmongTheObjectsShadowEachOfThemOnTheFloor) {
+    constexpr float floorZ = 1800, lightHeight = 176, degrees = 3.1415927f / 180;
+    auto above = [&](float angle, float radius, float height) {
+        return qf::Vec3{64 + radius * std::cos(angle * degrees), 64 + radius * std::sin(angle * degrees),
+                        floorZ - height};
+    };
+    struct Object {
+        float angle, radius, height, size;
+    };
+    const Object objects[] = {{0, 250, 40, 40}, {90, 250, 40, 40}, {180, 250, 40, 40}, {270, 250, 40, 40},
+                              {160, 25, 156, 8}};
+    qf::RenderFrame f = frame(128, 128);  // 10 units a pixel on the floor
+    f.ambient = {0, 0, 0};
+    qf::ModelPart floor = part("plane", above(0, 0, 0), {1400, 1400, 1});
+    floor.roughness = 1;
+    f.objects = {floor};
+    for (const Object& o : objects) {
+        f.objects.push_back(part("cube", above(o.angle, o.radius, o.height), {o.size, o.size, o.size}));
+    }
+
+    qf::FrameLight point;
+    point.type = 2;
+    point.position = above(0, 0, lightHeight);
+    point.intensity = 3;
+    point.shadowDarkness = 1;
+    qf::FrameLight spot = point;
+    spot.type = 1;
+    spot.direction = {0, 0, 1};
+    spot.coneAngle = 160;
+    spot.coneFeather = 0;
+    for (qf::FrameLight light : {point, spot}) {
+        SCOPED_TRACE(light.type == 2 ? "point light" : "spot light");
+        f.lights = {light};
+        const auto unshadowed = qf::renderScene(f, hardware);
+        light.castsShadows = 1;
+        f.lights = {light};
+        const auto shadowed = qf::renderScene(f, hardware);
+        for (const Object& o : objects) {
+            SCOPED_TRACE(testing::Message() << "object at " << o.angle << " degrees, " << o.radius << " out");
+            const float reach = o.radius * lightHeight / (lightHeight - o.height);
+            const auto shadowAt = scene::pixelOf(f, above(o.angle, reach, 0));
+            const auto besideAt = scene::pixelOf(f, above(o.angle + 45, reach, 0));
+            const float lit = scene::pixel(unshadowed, f, shadowAt[0], shadowAt[1])[0];
+            ASSERT_GT(lit, 0.02f);
+            EXPECT_LT(scene::pixel(shadowed, f, shadowAt[0], shadowAt[1])[0], 0.1f * lit);
+            EXPECT_NEAR(scene::pixel(shadowed, f, besideAt[0], besideAt[1])[0],
+                        scene::pixel(unshadowed, f, besideAt[0], besideAt[1])[0], 1e-5);
+        }
+    }
+}
+
 TEST(FramePass, LightAndShadowFaceLimits) {
     qf::FrameLight spot, point;
     spot.type = 1;
