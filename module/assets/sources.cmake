@@ -21,6 +21,7 @@ target_sources(quillform_core PRIVATE
     assets/ModelNormalization.cpp
     assets/ModelReference.cpp
     assets/MtlReader.cpp
+    assets/MtllibLine.cpp
     assets/ObjImporter.cpp
     assets/ObjBudget.cpp
     assets/ObjGroupMesh.cpp
