@@ -4,6 +4,7 @@ target_sources(quillform_core PRIVATE
     assets/AssetFileView.cpp
     assets/AssetKey.cpp
     assets/BudgetedObjStream.cpp
+    assets/CollectedFileCopy.cpp
     assets/CopyVerifier.cpp
     assets/DrivePathScan.cpp
     assets/GlbAccessorReader.cpp
