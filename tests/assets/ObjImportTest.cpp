@@ -275,7 +275,9 @@ TEST(ObjImport, ReadsAnMtllibLineWithBlanksAsOneNameWhereTheSplitNamesAreNoFiles
         SCOPED_TRACE(c.name);
         const auto file = folder / ("read" + std::to_string(i) + ".obj");
         writeFile(file, c.obj);
-        const auto model = importModel(file);
+        std::shared_ptr<const Model> model;
+        EXPECT_EQ(errorOf([&] { model = importModel(file); }), "(no error)");
+        if (!model) continue;
         ASSERT_GE(model->dependencies.size(), 2u);
         EXPECT_EQ(model->dependencies[1], resolved(folder / c.library));
         ASSERT_EQ(model->parts.size(), 1u);
