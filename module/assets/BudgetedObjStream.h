@@ -31,6 +31,9 @@ public:
     // over. Whatever else went wrong while reading, a text over the budget fails with that.
     ObjWorkload checkBudget();
 
+    // The offset in the text of the next byte the reader takes.
+    size_t bytesRead() const { return gate_.readOffset(); }
+
 private:
     class Gate : public std::streambuf {
     public:
@@ -42,6 +45,7 @@ private:
 
         ObjWorkload waitForScan();
         void abandon();
+        size_t readOffset() const { return static_cast<size_t>(gptr() - eback()); }
 
     protected:
         int_type underflow() override;

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace qf {
@@ -10,9 +12,12 @@ class CopyVerifier {
 public:
     CopyVerifier();
 
-    // True when both files report the same size, both open, and every block read from one
+    // What differs between the copy and its original, told for the user ("the copy holds 10
+    // bytes, the original 20", "the copy and the original first differ at offset 70000");
+    // nothing when both report the same size, both open, and every block read from one
     // equals the block read from the other up to the end of both.
-    bool sameBytes(const std::filesystem::path& source, const std::filesystem::path& copy);
+    std::optional<std::string> difference(const std::filesystem::path& source,
+                                          const std::filesystem::path& copy);
 
 private:
     std::vector<char> sourceBlock_;

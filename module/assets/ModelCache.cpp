@@ -1,6 +1,5 @@
 #include "assets/ModelCache.h"
 
-#include <cctype>
 #include <map>
 #include <mutex>
 #include <set>
@@ -11,6 +10,7 @@
 #include "assets/AssetKey.h"
 #include "assets/GlbImporter.h"
 #include "assets/ObjImporter.h"
+#include "assets/PathText.h"
 
 namespace qf {
 
@@ -60,12 +60,6 @@ std::vector<DependencyKey> keyDependencies(const Model& model, const std::filesy
         keys.push_back({dependency, dependency == path ? modelKey : makeAssetKey(dependency)});
     }
     return keys;
-}
-
-std::string lowerCaseExtension(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
 }
 
 uint64_t fingerprint(const std::vector<DependencyKey>& keys) {

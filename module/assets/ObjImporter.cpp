@@ -13,6 +13,7 @@
 #include "assets/ModelNormalization.h"
 #include "assets/ModelReference.h"
 #include "assets/MtlReader.h"
+#include "assets/MtllibLine.h"
 #include "assets/ObjBudget.h"
 #include "assets/ObjGroupMesh.h"
 
@@ -75,7 +76,7 @@ using MaterialTextures =
     std::map<int, std::pair<std::filesystem::path, std::shared_ptr<const Image>>>;
 
 void applyMaterial(const tinyobj::material_t& material, int materialId,
-                   const std::filesystem::path& objFolder, const MtlReader& reader,
+                   const std::filesystem::path& objFolder, const MaterialFolders& folders,
                    MaterialTextures& textures, ModelPart& part, Model& model) {
     part.color = {material.diffuse[0], material.diffuse[1], material.diffuse[2],
                   material.dissolve};
@@ -84,9 +85,10 @@ void applyMaterial(const tinyobj::material_t& material, int materialId,
     if (material.diffuse_texname.empty()) return;
     auto known = textures.find(materialId);
     if (known == textures.end()) {
-        const std::filesystem::path* libraryFolder = reader.materialFolder(materialId);
-        auto path = resolveModelReference(libraryFolder ? *libraryFolder : objFolder,
-                                          material.diffuse_texname);
+        const auto libraryFolder = folders.find(materialId);
+        auto path = resolveModelReference(
+            libraryFolder != folders.end() ? libraryFolder->second : objFolder,
+            material.diffuse_texname);
         model.dependencies.push_back(path);
         auto image = loadImageCached(path, true);
         known = textures.emplace(materialId, std::make_pair(std::move(path), std::move(image))).first;
@@ -100,13 +102,19 @@ struct ParsedObj {
     tinyobj::attrib_t attributes;
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
+    MaterialFolders materialFolders;
 };
 
 // The library's reading of the OBJ, straight from the file's bytes as the budget scan passes
 // them. The library's warnings become one warning of the model.
-ParsedObj parseObj(const std::filesystem::path& objPath, MtlReader& reader, Model& model) {
+ParsedObj parseObj(const std::filesystem::path& objPath, Model& model) {
     const AssetFileView file(objPath);
     BudgetedObjStream text(file.bytes());
+    const std::string_view objText(reinterpret_cast<const char*>(file.bytes().data()),
+                                   file.bytes().size());
+    // The parser reads line by line and asks for a line's libraries once it has read it.
+    MtlReader reader(objPath.parent_path(), model,
+                     [&] { return lineEndingAt(objText, text.bytesRead()); });
     ParsedObj parsed;
     std::string warning;
     std::string error;
@@ -121,6 +129,7 @@ ParsedObj parseObj(const std::filesystem::path& objPath, MtlReader& reader, Mode
     text.checkBudget();
     if (!loaded) fail("Invalid OBJ: " + error);
     if (!warning.empty()) model.warnings.push_back(warning);
+    parsed.materialFolders = reader.materialFolders();
     return parsed;
 }
 
@@ -138,8 +147,7 @@ ModelBuild importObjModel(const std::filesystem::path& objPath, const std::strin
     Model& model = *build.model;
     model.dependencies.push_back(objPath);
     const std::filesystem::path objFolder = objPath.parent_path();
-    MtlReader reader(objFolder, model);
-    const ParsedObj parsed = parseObj(objPath, reader, model);
+    const ParsedObj parsed = parseObj(objPath, model);
     const tinyobj::attrib_t& attributes = parsed.attributes;
     const std::vector<tinyobj::shape_t>& shapes = parsed.shapes;
     const std::vector<tinyobj::material_t>& materials = parsed.materials;
@@ -164,8 +172,8 @@ ModelBuild importObjModel(const std::filesystem::path& objPath, const std::strin
             part.mesh = group.mesh;
             part.transform[5] = -1.0f;  // OBJ's Y axis is flipped
             if (materialId >= 0 && size_t(materialId) < materials.size()) {
-                applyMaterial(materials[materialId], materialId, objFolder, reader, textures, part,
-                              model);
+                applyMaterial(materials[materialId], materialId, objFolder,
+                              parsed.materialFolders, textures, part, model);
             }
             model.parts.push_back(std::move(part));
         }

@@ -10,4 +10,14 @@ inline std::string utf8Text(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+// The path's extension as UTF-8 with its ASCII letters lower-cased, as kinds of file are told
+// apart (".OBJ" is ".obj").
+inline std::string lowerCaseExtension(const std::filesystem::path& path) {
+    std::string extension = utf8Text(path.extension());
+    for (char& c : extension) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return extension;
+}
+
 }  // namespace qf

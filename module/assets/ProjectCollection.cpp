@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "assets/CopyVerifier.h"
+#include "assets/CollectedFileCopy.h"
 #include "assets/DrivePathScan.h"
 #include "assets/ModelCache.h"
 #include "assets/PathText.h"
@@ -21,15 +21,6 @@ struct CollectPlanEntry {
     fs::path root;                // every file of the entry lies below it
     std::vector<fs::path> files;  // in import order, duplicates kept
 };
-
-// Lower-cased ASCII letters only, as the file's extension is compared.
-std::string lowerExtension(const fs::path& path) {
-    std::string extension = utf8Text(path.extension());
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return extension;
-}
 
 bool isSlash(char8_t c) { return c == u8'/' || c == u8'\\'; }
 
@@ -89,7 +80,7 @@ void widenRootToHold(fs::path& root, const fs::path& file) {
 // An .obj or .mtl that names a file by drive letter would still point at the original
 // after collection.
 void refuseDriveReferences(const fs::path& file) {
-    const std::string extension = lowerExtension(file);
+    const std::string extension = lowerCaseExtension(file);
     if (extension != ".obj" && extension != ".mtl") return;
     std::ifstream stream(file, std::ios::binary);
     if (!stream.is_open()) throw std::runtime_error("Cannot read " + utf8Text(file));
@@ -103,7 +94,7 @@ void refuseDriveReferences(const fs::path& file) {
 
 CollectPlanEntry planEntry(const ProjectAsset& asset) {
     CollectPlanEntry entry{asset.key, canonicalFile(asset.path), {}, {}};
-    const std::string extension = lowerExtension(entry.mainFile);
+    const std::string extension = lowerCaseExtension(entry.mainFile);
     if (extension == ".obj" || extension == ".glb") {
         entry.files = importModel(entry.mainFile)->dependencies;
     } else {
@@ -119,12 +110,6 @@ CollectPlanEntry planEntry(const ProjectAsset& asset) {
     return entry;
 }
 
-void copyFile(const fs::path& source, const fs::path& target) {
-    std::error_code error;
-    fs::copy_file(source, target, error);
-    if (error) throw std::runtime_error("Cannot copy " + utf8Text(source) + ": " + error.message());
-}
-
 fs::path copyEntry(const CollectPlanEntry& entry, size_t number, const fs::path& destination,
                    CopyVerifier& verifier) {
     const fs::path assetFolder = fs::path("Assets") / ("asset-" + std::to_string(number));
@@ -133,13 +118,7 @@ fs::path copyEntry(const CollectPlanEntry& entry, size_t number, const fs::path&
         if (!liesBelow(relative)) throw std::runtime_error("Invalid collected asset path");
         const fs::path target = destination / assetFolder / relative;
         fs::create_directories(target.parent_path());
-        const fs::file_type type = fs::status(target).type();
-        if (type == fs::file_type::not_found || type == fs::file_type::none) {
-            copyFile(file, target);
-        }
-        if (!verifier.sameBytes(file, target)) {
-            throw std::runtime_error("Collected asset byte verification failed");
-        }
+        copyCollectedFile(file, target, verifier);
     }
     return assetFolder / entry.mainFile.lexically_relative(entry.root);
 }

@@ -4,6 +4,7 @@ target_sources(quillform_core PRIVATE
     assets/AssetFileView.cpp
     assets/AssetKey.cpp
     assets/BudgetedObjStream.cpp
+    assets/CollectedFileCopy.cpp
     assets/CopyVerifier.cpp
     assets/DrivePathScan.cpp
     assets/GlbAccessorReader.cpp
@@ -21,6 +22,7 @@ target_sources(quillform_core PRIVATE
     assets/ModelNormalization.cpp
     assets/ModelReference.cpp
     assets/MtlReader.cpp
+    assets/MtllibLine.cpp
     assets/ObjImporter.cpp
     assets/ObjBudget.cpp
     assets/ObjGroupMesh.cpp

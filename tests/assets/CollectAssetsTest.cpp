@@ -1,14 +1,16 @@
 // Collecting a project's assets into a new folder: what lands where, what is refused before
-// anything is written, and a copy that fails part way.
+// anything is written, a copy that fails part way and a copy that differs from its original.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "AssetTestSupport.h"
+#include "assets/CollectedFileCopy.h"
 #include "assets/PathText.h"
 #include "assets/ProjectCollection.h"
 
@@ -22,6 +24,7 @@ using test::writeFile;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Pair;
+using ::testing::StartsWith;
 
 std::string bytesOf(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -202,6 +205,61 @@ TEST_F(CollectAssets, ACopyThatFailsPartWayNamesTheFileAndKeepsWhatWasCopied) {
               "Cannot copy " + utf8Text(fs::weakly_canonical(locked)) + ": Permission denied");
     const auto files = filesBelow(destination);
     EXPECT_EQ(files.at("Assets/asset-1/Füße.png"), bytesOf(project / "footage" / u8"Füße.png"));
+}
+
+// A copy already in the collection folder is proven as a fresh one is: one that a full disk
+// cut short, or one made before its original changed, is named with what differs and
+// removed; the original stays as it was.
+TEST(CollectedFileCopy, RemovesACopyThatDiffersAndNamesTheFileAndTheDifference) {
+    TempFolder folder;
+    const fs::path original = folder / "tex" / u8"schön.png";
+    const fs::path target = folder / "Collected" / u8"schön.png";
+    std::string bytes(200000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+    std::string changed = bytes;
+    changed[150000] ^= 1;
+    const std::string failed =
+        "Collected asset byte verification failed for " + utf8Text(original) + ": ";
+    const std::string fine = "(no error)";
+    const struct {
+        const char* name;
+        std::optional<std::string> copy;
+        std::string error;
+    } cases[] = {
+        {"no copy yet", std::nullopt, fine},
+        {"a good copy", bytes, fine},
+        {"cut short", bytes.substr(0, 70000), failed + "the copy holds 70000 bytes, the original 200000"},
+        {"original changed", changed, failed + "the copy and the original first differ at offset 150000"},
+    };
+    writeFile(original, bytes);
+    fs::create_directories(target.parent_path());
+    CopyVerifier verifier;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target);
+        if (c.copy) writeFile(target, *c.copy);
+        EXPECT_EQ(errorOf([&] { copyCollectedFile(original, target, verifier); }), c.error);
+        if (c.error == fine) {
+            EXPECT_EQ(bytesOf(target), bytes);
+        } else {
+            EXPECT_FALSE(fs::exists(target));
+        }
+        EXPECT_EQ(bytesOf(original), bytes);
+    }
+}
+
+TEST(CollectedFileCopy, SaysWhenACopyThatFailsCannotBeRemoved) {
+    TempFolder folder;
+    const fs::path original = folder / "a.png";
+    const fs::path target = folder / "Collected" / "a.png";
+    writeFile(original, std::string("abc"));
+    writeFile(target, std::string("abc"));
+    const LockedFile lock(target);
+    ASSERT_TRUE(lock.locked());
+    CopyVerifier verifier;
+    EXPECT_THAT(errorOf([&] { copyCollectedFile(original, target, verifier); }),
+                StartsWith("Collected asset byte verification failed for " + utf8Text(original) +
+                           ": the copy cannot be opened; the copy cannot be removed: "));
 }
 
 }  // namespace

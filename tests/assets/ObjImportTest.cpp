@@ -247,6 +247,58 @@ TEST(ObjImport, ReadsNamesInUtf8OrTheSystemCodePage) {
               "Missing asset: " + resolved(folder / L"gon\u00e9.mtl").string());
 }
 
+// Exporters write "mtllib My Model.mtl" for a model saved as "My Model.obj"; the parser splits
+// the line at its blanks. Where the split name is no file the whole text is the one library;
+// a line that lists several libraries is read as the parser splits it.
+TEST(ObjImport, ReadsAnMtllibLineWithBlanksAsOneNameWhereTheSplitNamesAreNoFiles) {
+    TempFolder folder;
+    writeFile(folder / "My Model.mtl", std::string("newmtl m\nKd 1 0 0\n"));
+    writeFile(folder / "sub" / "Old Model.mtl", std::string("newmtl m\nKd 0 1 0\n"));
+    writeFile(folder / "a.mtl", std::string("newmtl m\nKd 0 0 1\n"));
+    writeFile(folder / "b.mtl", std::string("newmtl m\nKd 1 1 0\n"));
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl m\nf 1 2 3\n";
+    struct Case {
+        const char* name;
+        std::string obj;
+        std::filesystem::path library;  // read, or else named missing
+        float red, green, blue;
+    };
+    const Case read[] = {
+        {"blanks in the name", "mtllib My Model.mtl\n" + triangle, "My Model.mtl", 1, 0, 0},
+        {"blanks around it, CR LF", "mtllib \t My Model.mtl \t\r\n" + triangle, "My Model.mtl", 1, 0, 0},
+        {"lone CR line ends", "# exported\rmtllib My Model.mtl\r" + triangle, "My Model.mtl", 1, 0, 0},
+        {"in a folder", "mtllib sub\\Old Model.mtl\n" + triangle, "sub/Old Model.mtl", 0, 1, 0},
+        {"several libraries", "mtllib a.mtl b.mtl\n" + triangle, "a.mtl", 0, 0, 1},
+    };
+    for (size_t i = 0; i < std::size(read); ++i) {
+        const Case& c = read[i];
+        SCOPED_TRACE(c.name);
+        const auto file = folder / ("read" + std::to_string(i) + ".obj");
+        writeFile(file, c.obj);
+        std::shared_ptr<const Model> model;
+        EXPECT_EQ(errorOf([&] { model = importModel(file); }), "(no error)");
+        if (!model) continue;
+        ASSERT_GE(model->dependencies.size(), 2u);
+        EXPECT_EQ(model->dependencies[1], resolved(folder / c.library));
+        ASSERT_EQ(model->parts.size(), 1u);
+        EXPECT_EQ(model->parts[0].color, (std::array<float, 4>{c.red, c.green, c.blue, 1}));
+    }
+
+    // The message names the name the line more likely meant: a split name of a library of
+    // its own, otherwise the whole text.
+    const std::pair<std::string, std::filesystem::path> missing[] = {
+        {"mtllib Gone Model.mtl\n", "Gone Model.mtl"},
+        {"mtllib gone.mtl b.mtl\n", "gone.mtl"},
+        {"mtllib gone.MTL other.mtl\n", "gone.MTL"},
+    };
+    for (const auto& [line, library] : missing) {
+        SCOPED_TRACE(line);
+        writeFile(folder / "missing.obj", line + triangle);
+        EXPECT_EQ(errorOf([&] { importModel(folder / "missing.obj"); }),
+                  "Missing asset: " + resolved(folder / library).string());
+    }
+}
+
 TEST(ObjImport, RefusesBrokenFilesWithTheirMessage) {
     struct Case {
         const char* name;

@@ -30,6 +30,10 @@ TEST_F(ModelPathTest, AbsolutePathsStayAndOthersJoinTheProjectFolder) {
         {"models/caf\xC3\xA9.glb", L"D:\\p\\models/caf\u00E9.glb"},
         {"..\\shared\\a.obj", L"D:\\p\\..\\shared\\a.obj"},
         {"\\root.obj", L"D:\\root.obj"},
+        // A drive without its root is relative: on the project's drive it joins the project
+        // folder, on another it keeps its own drive.
+        {"D:a.obj", L"D:\\p\\a.obj"},
+        {"D:models\\a.obj", L"D:\\p\\models\\a.obj"},
         {"E:drive.obj", L"E:drive.obj"},
     };
     for (const Case& c : cases) {
