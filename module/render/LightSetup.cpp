@@ -50,13 +50,13 @@ Matrix4 parallelShadowMatrix(const FrameLight& light, const BoundingSphere& sphe
 // Perspective from the light's position, its depth range fitted to the bounding sphere.
 // The shader's depth bias is a fixed step of stored depth, and at distance z a step of stored
 // depth spans about z^2 / near times its size in world units. A near plane of at least a
-// twentieth of the radius keeps the bias a few units deep for a light inside or beside the
-// sphere too. Parts nearer the light than that are clamped to it by the shadow rasterizer and
-// still cast shadows.
+// twentieth of the radius (and never below 0.1) keeps the bias a few units deep for a light
+// inside or beside the sphere too. Parts nearer the light than that are clamped to it by the
+// shadow rasterizer and still cast their shadows.
 Matrix4 perspectiveShadowMatrix(const FrameLight& light, const Vec3& forward, float scale,
                                 const BoundingSphere& sphere) {
     const float dist = length(sphere.centre - light.position);
-    const float nearZ = std::max(0.5f * (dist - sphere.radius), 0.05f * sphere.radius);
+    const float nearZ = std::max({0.5f * (dist - sphere.radius), 0.05f * sphere.radius, 0.1f});
     const float farZ = std::max(2.0f * sphere.radius + dist + 1.0f, nearZ + 1.0f);
     return lookAt(light.position, forward, {0, 1, 0}) * perspective(scale, scale, nearZ, farZ);
 }
