@@ -62,7 +62,8 @@ TEST(SceneCommandTest, AMissingCompositionOrFileIsAnError) {
 TEST(SceneCommandTest, AFileNestedTooDeeplyIsRefusedByEachCommandThatReadsIt) {
     qf::test::TempFolder folder;
     const int levels = 20'000;
-    qf::test::writeFile(folder / "deep.json", std::string(levels, '[') + std::string(levels, ']'));
+    qf::test::writeFile(folder / "deep.json",
+                        R"({"items": )" + std::string(levels, '[') + std::string(levels, ']') + "}");
     const std::filesystem::path qfsim = sim::builtModuleFile().parent_path() / "qfsim.exe";
     const std::wstring deep = (folder / "deep.json").wstring();
     for (const std::vector<std::wstring>& command :
