@@ -12,16 +12,19 @@ namespace sim {
 
 namespace {
 
-// What the user would be told of a failed frame: the messages the renderer showed, or the
-// host's own error when it showed none.
+// What the user would be told of a failed frame: the messages the renderer showed in the
+// call that failed, or else that call's error code.
 void reportFailure(const RenderOutcome& outcome, const std::vector<RendererMessage>& messages, std::ostream& out) {
     bool shown = false;
     for (const RendererMessage& message : messages) {
-        if (message.caller != outcome.caller) continue;
+        if (message.caller != outcome.failedCall) continue;
         out << "the renderer showed: " << message.message << "\n";
         shown = true;
     }
-    if (!shown) out << "the frame failed with error " << outcome.result << "\n";
+    if (shown) return;
+    out << "the frame failed with error " << (outcome.setup != A_Err_NONE ? outcome.setup : outcome.result);
+    if (outcome.failedCall != outcome.caller) out << " in " << outcome.failedCall;
+    out << "\n";
 }
 
 }  // namespace
@@ -40,15 +43,16 @@ int renderCommand(const std::vector<std::wstring>& arguments, std::ostream& out)
 
     Simulator simulator;
     simulator.load();
-    if (simulator.startUp() != A_Err_NONE) {
-        out << "the module did not start\n";
+    const A_Err started = simulator.startUp();
+    if (started != A_Err_NONE) {
+        out << "the module did not start: error " << started << "\n";
         return 1;
     }
     simulator.loadScene(scene);
     const RenderOutcome outcome = simulator.render(request);
     simulator.closeProject();
     int status = 0;
-    if (outcome.frameSetup != A_Err_NONE || outcome.result != A_Err_NONE) {
+    if (outcome.setup != A_Err_NONE || outcome.result != A_Err_NONE) {
         reportFailure(outcome, simulator.renderer().messages(), out);
         status = 1;
     } else {

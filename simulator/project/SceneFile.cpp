@@ -328,9 +328,19 @@ Project readScene(const nlohmann::ordered_json& scene) {
 }
 
 Project readSceneText(const std::string& text) {
+    // Reading a scene copies and walks its values recursively, so nesting without bound would
+    // overflow the stack: the parser refuses it as soon as it goes past the bound.
+    const auto boundedNesting = [](int enclosing, Json::parse_event_t event, Json&) {
+        const bool opens = event == Json::parse_event_t::array_start || event == Json::parse_event_t::object_start;
+        if (opens && enclosing >= kMaxSceneNesting) {
+            throw std::runtime_error("scene: arrays and objects nested more than " +
+                                     std::to_string(kMaxSceneNesting) + " levels deep");
+        }
+        return true;
+    };
     nlohmann::ordered_json scene;
     try {
-        scene = nlohmann::ordered_json::parse(text);
+        scene = nlohmann::ordered_json::parse(text, boundedNesting);
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(std::string("scene: ") + e.what());
     }

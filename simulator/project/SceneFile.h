@@ -10,6 +10,9 @@
 
 namespace sim {
 
+// The deepest nesting of arrays and objects a scene file may have.
+constexpr int kMaxSceneNesting = 64;
+
 // Throws std::runtime_error naming what is wrong.
 Project readScene(const nlohmann::ordered_json& scene);
 Project readSceneText(const std::string& text);

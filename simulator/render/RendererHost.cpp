@@ -14,6 +14,8 @@ namespace {
 const auto kGlobalContext = reinterpret_cast<PR_GlobalContextH>(0x6C0BA10);
 const auto kInstanceContext = reinterpret_cast<PR_InstanceContextH>(0x1457A10);
 
+const std::string kGlobalSetupCall = "global set-up";
+
 A_Err showMessage(A_long error, const A_char* message) {
     HostState& host = currentHost();
     std::lock_guard lock(host.mutex);
@@ -60,7 +62,7 @@ const PR_ArtisanEntryPoints& RendererHost::entries() {
 A_Err RendererHost::globalSetup() {
     const PR_ArtisanEntryPoints& e = entries();
     if (e.global_setup_func0 == nullptr) return A_Err_NONE;
-    InData in(host_, "global set-up");
+    InData in(host_, kGlobalSetupCall);
     PR_GlobalDataH global = nullptr;
     const A_Err err = e.global_setup_func0(&in.data, kGlobalContext, &global);
     globalData_ = global;
@@ -68,6 +70,11 @@ A_Err RendererHost::globalSetup() {
 }
 
 A_Err RendererHost::setupInstance(const std::vector<uint8_t>* flat, PR_InstanceDataH* instance) {
+    std::string call;
+    return setupInstance(flat, instance, &call);
+}
+
+A_Err RendererHost::setupInstance(const std::vector<uint8_t>* flat, PR_InstanceDataH* instance, std::string* call) {
     const PR_ArtisanEntryPoints& e = entries();
     *instance = nullptr;
     if (e.setup_instance_func0 == nullptr) return A_Err_NONE;
@@ -81,7 +88,8 @@ A_Err RendererHost::setupInstance(const std::vector<uint8_t>* flat, PR_InstanceD
     }
     A_Err err;
     {
-        InData in(host_, "instance set-up " + std::to_string(++calls_));
+        *call = "instance set-up " + std::to_string(++calls_);
+        InData in(host_, *call);
         err = e.setup_instance_func0(&in.data, kGlobalContext, kInstanceContext, globalData_, 0,
                                      flatHandle, instance);
     }
@@ -117,11 +125,14 @@ A_Err RendererHost::setdownInstance(PR_InstanceDataH instance) {
     return e.setdown_instance_func0(&in.data, kGlobalContext, kInstanceContext, globalData_, instance);
 }
 
-A_Err RendererHost::instanceFor(const std::string& comp, PR_InstanceDataH* instance) {
+A_Err RendererHost::instanceFor(const std::string& comp, PR_InstanceDataH* instance, std::string* failedCall) {
     std::lock_guard lock(mutex_);
     if (!globalSetUp_) {
         const A_Err err = globalSetup();
-        if (err != A_Err_NONE) return err;
+        if (err != A_Err_NONE) {
+            *failedCall = kGlobalSetupCall;
+            return err;
+        }
         globalSetUp_ = true;
     }
     auto it = instances_.find(comp);
@@ -130,8 +141,13 @@ A_Err RendererHost::instanceFor(const std::string& comp, PR_InstanceDataH* insta
         return A_Err_NONE;
     }
     const std::optional<std::vector<uint8_t>> flat = savedLocked(comp);
-    const A_Err err = setupInstance(flat ? &*flat : nullptr, instance);
-    if (err == A_Err_NONE) instances_[comp] = *instance;
+    std::string call;
+    const A_Err err = setupInstance(flat ? &*flat : nullptr, instance, &call);
+    if (err == A_Err_NONE) {
+        instances_[comp] = *instance;
+    } else {
+        *failedCall = call;
+    }
     return err;
 }
 
@@ -152,7 +168,7 @@ RenderOutcome RendererHost::render(const RenderRequest& request) {
     const PR_ArtisanEntryPoints& e = entries();
     RenderOutcome outcome;
     PR_InstanceDataH instance = nullptr;
-    outcome.frameSetup = instanceFor(item->name, &instance);
+    outcome.setup = instanceFor(item->name, &instance, &outcome.failedCall);
     const int number = ++calls_;
     outcome.caller = "render " + std::to_string(number);
 
@@ -183,15 +199,18 @@ RenderOutcome RendererHost::render(const RenderRequest& request) {
     outcome.layerContexts = static_cast<int>(state->instances.size());
 
     PR_RenderDataH renderData = nullptr;
-    if (outcome.frameSetup == A_Err_NONE && e.frame_setup_func0 != nullptr) {
-        InData in(host_, "frame set-up " + std::to_string(number));
-        outcome.frameSetup = e.frame_setup_func0(&in.data, kGlobalContext, kInstanceContext, context,
-                                                 globalData_, instance, &renderData);
+    if (outcome.setup == A_Err_NONE && e.frame_setup_func0 != nullptr) {
+        const std::string call = "frame set-up " + std::to_string(number);
+        InData in(host_, call);
+        outcome.setup = e.frame_setup_func0(&in.data, kGlobalContext, kInstanceContext, context, globalData_,
+                                            instance, &renderData);
+        if (outcome.setup != A_Err_NONE) outcome.failedCall = call;
     }
-    if (outcome.frameSetup == A_Err_NONE) {
+    if (outcome.setup == A_Err_NONE) {
         InData in(host_, outcome.caller);
         outcome.result = e.render_func(&in.data, kGlobalContext, kInstanceContext, context,
                                        globalData_, instance, renderData);
+        if (outcome.result != A_Err_NONE) outcome.failedCall = outcome.caller;
     }
     handles.end(context);
     outcome.destination = *state->destination;

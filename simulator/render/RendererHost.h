@@ -31,9 +31,10 @@ struct RenderRequest {
 };
 
 struct RenderOutcome {
-    std::string caller;                // "render 3"
-    A_Err frameSetup = A_Err_NONE;
-    A_Err result = A_Err_NONE;         // the render entry's, when frame set-up succeeded
+    std::string caller;                // the render entry's call, as journaled: "render 3"
+    std::string failedCall;            // the entry call that failed the frame: "instance set-up 2"
+    A_Err setup = A_Err_NONE;          // the first of global, instance and frame set-up to fail
+    A_Err result = A_Err_NONE;         // the render entry's, when every set-up succeeded
     WorldPixels destination{AEGP_WorldType_8, 0, 0};  // as the call left it
     int layerContexts = 0;
     std::vector<ProgressReport> progress;
@@ -67,7 +68,11 @@ public:
 private:
     struct InData;
     const PR_ArtisanEntryPoints& entries();
-    A_Err instanceFor(const std::string& comp, PR_InstanceDataH* instance);
+    // Instance set-up that gives the name of the call it made.
+    A_Err setupInstance(const std::vector<uint8_t>* flat, PR_InstanceDataH* instance, std::string* call);
+    // The composition's open instance, set up (after the global set-up) on its first frame;
+    // on failure names the entry call that failed.
+    A_Err instanceFor(const std::string& comp, PR_InstanceDataH* instance, std::string* failedCall);
     std::optional<std::vector<uint8_t>> savedLocked(const std::string& comp) const;
 
     HostState& host_;

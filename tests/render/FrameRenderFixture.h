@@ -82,8 +82,8 @@ protected:
             host().faults.failHostCall(k, 4321);
             const sim::RenderOutcome outcome = renderFrame(comp);
             simulator.closeProject();
-            if (outcome.frameSetup != A_Err_NONE || outcome.result != A_Err_NONE) {
-                EXPECT_TRUE(outcome.frameSetup != A_Err_NONE || outcome.result == 4321 || outcome.result == 1)
+            if (outcome.setup != A_Err_NONE || outcome.result != A_Err_NONE) {
+                EXPECT_TRUE(outcome.setup != A_Err_NONE || outcome.result == 4321 || outcome.result == 1)
                     << outcome.result;
                 EXPECT_EQ(outcome.destination.bytes, std::vector<uint8_t>(outcome.destination.bytes.size(), 0));
             } else {

@@ -158,7 +158,7 @@ TEST_F(RendererEntriesTest, GlobalAndFrameSetUpGiveNullAndAnEmptyCompositionRend
     sim::RenderRequest request;
     request.destinationFill = {0, 0, 1, 1};
     const sim::RenderOutcome outcome = simulator.render(request);
-    EXPECT_EQ(outcome.frameSetup, A_Err_NONE);
+    EXPECT_EQ(outcome.setup, A_Err_NONE);
     EXPECT_EQ(outcome.result, A_Err_NONE);
     EXPECT_EQ(outcome.destination.get(3, 3).blue, 1.0f) << "nothing drawn over the destination";
     EXPECT_THAT(log().back(), ::testing::StartsWith("frame complete ms="));
@@ -201,6 +201,56 @@ TEST(FrameProgressTest, ReportsThroughTheRenderCallAndACancelThrowsTheHostsCode)
     EXPECT_EQ(cancelled.progress.size(), 1u);
     qftest::ProbeRenderer::onRender = nullptr;
     EXPECT_THAT(simulator.hygieneProblems(), IsEmpty());
+}
+
+// Entries that return the codes a case gives them, for the host's road through them.
+struct StepCodes {
+    A_Err global = A_Err_NONE, instance = A_Err_NONE, frame = A_Err_NONE, render = A_Err_NONE;
+};
+StepCodes stepCodes;
+
+PR_ArtisanEntryPoints entriesFailingWith() {
+    PR_ArtisanEntryPoints e{};
+    e.global_setup_func0 = [](const PR_InData*, PR_GlobalContextH, PR_GlobalDataH*) { return stepCodes.global; };
+    e.setup_instance_func0 = [](const PR_InData*, PR_GlobalContextH, PR_InstanceContextH, PR_GlobalDataH,
+                                PR_InstanceFlags, PR_FlatHandle, PR_InstanceDataH*) { return stepCodes.instance; };
+    e.frame_setup_func0 = [](const PR_InData*, PR_GlobalContextH, PR_InstanceContextH, PR_RenderContextH,
+                             PR_GlobalDataH, PR_InstanceDataH, PR_RenderDataH*) { return stepCodes.frame; };
+    e.render_func = [](const PR_InData*, PR_GlobalContextH, PR_InstanceContextH, PR_RenderContextH, PR_GlobalDataH,
+                       PR_InstanceDataH, PR_RenderDataH) { return stepCodes.render; };
+    return e;
+}
+
+// Whichever entry on the frame's road fails, the outcome names that call and carries its
+// own code, and the steps after it are not taken.
+TEST(RenderRoadTest, TheEntryThatFailsTheFrameIsNamedWithItsOwnCode) {
+    struct Case {
+        StepCodes codes;
+        const char* failedCall;
+        A_Err setup;
+        A_Err result;
+    };
+    const Case cases[] = {
+        {{11, 0, 0, 0}, "global set-up", 11, A_Err_NONE},
+        {{0, 12, 0, 0}, "instance set-up 1", 12, A_Err_NONE},
+        {{0, 0, 13, 14}, "frame set-up 2", 13, A_Err_NONE},
+        {{0, 0, 0, 14}, "render 2", A_Err_NONE, 14},
+        {{}, "", A_Err_NONE, A_Err_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failedCall);
+        sim::Simulator simulator;
+        sim::SceneBuilder scene;
+        scene.comp("Main", 8, 8);
+        simulator.setProject(scene.project());
+        simulator.renderer().useEntries(entriesFailingWith());
+        stepCodes = c.codes;
+        const sim::RenderOutcome outcome = simulator.render({});
+        EXPECT_EQ(outcome.failedCall, c.failedCall);
+        EXPECT_EQ(outcome.setup, c.setup);
+        EXPECT_EQ(outcome.result, c.result);
+    }
+    stepCodes = {};
 }
 
 }  // namespace

@@ -78,15 +78,31 @@ TEST(RenderCommandTest, TheDemoShowsEveryKindOfCloneLitTintedAndCastingShadows) 
 }
 
 TEST(RenderCommandTest, AFailingFrameTellsWhatTheUserSeesAndWritesNothing) {
-    qf::test::TempFolder folder;
-    qf::test::writeFile(folder / "sky.json",
-                        std::string(R"({"items": [{"comp": "Main", "width": 8, "height": 8, "layers": [)"
-                                    R"({"name": "Sky", "type": "light", "light": {"type": "environment"}}]}]})"));
-    std::ostringstream out;
-    EXPECT_EQ(sim::renderCommand({(folder / "sky.json").wstring(), (folder / "sky.png").wstring()}, out), 1);
-    EXPECT_EQ(out.str(), "the renderer showed: Kivo Drift uses parallel, point, spot and ambient lights. "
-                         "Environment lights are unsupported.\n");
-    EXPECT_FALSE(std::filesystem::exists(folder / "sky.png"));
+    struct Case {
+        const char* what;
+        std::string scene;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"a message the renderer showed",
+         R"({"items": [{"comp": "Main", "width": 8, "height": 8, "layers": [)"
+         R"({"name": "Sky", "type": "light", "light": {"type": "environment"}}]}]})",
+         "the renderer showed: Kivo Drift uses parallel, point, spot and ambient lights. "
+         "Environment lights are unsupported.\n"},
+        // Five bytes where the renderer saves sixteen: its instance set-up refuses them.
+        {"the code of a failed instance set-up",
+         R"({"items": [{"comp": "Main", "width": 8, "height": 8}], "rendererSettings": {"Main": "5146523101"}})",
+         "the frame failed with error 1 in instance set-up 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qf::test::TempFolder folder;
+        qf::test::writeFile(folder / "scene.json", c.scene);
+        std::ostringstream out;
+        EXPECT_EQ(sim::renderCommand({(folder / "scene.json").wstring(), (folder / "frame.png").wstring()}, out), 1);
+        EXPECT_EQ(out.str(), c.told);
+        EXPECT_FALSE(std::filesystem::exists(folder / "frame.png"));
+    }
     std::ostringstream usage;
     EXPECT_EQ(sim::renderCommand({L"only-a-scene.json"}, usage), 2);
 }

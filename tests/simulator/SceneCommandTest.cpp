@@ -5,8 +5,10 @@
 
 #include "AssetTestSupport.h"
 #include "SceneCommand.h"
+#include "simulator/Simulator.h"
 #include "support/ErrorOf.h"
 #include "support/ModuleFixture.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -53,6 +55,26 @@ TEST(SceneCommandTest, AMissingCompositionOrFileIsAnError) {
     EXPECT_THAT(qftest::errorOf([&] { sim::sceneCommand({(folder / "none.json").wstring()}, out); }),
                 HasSubstr("cannot open"));
     EXPECT_EQ(sim::sceneCommand({}, out), 2);
+}
+
+// A scene file nested far too deeply, as qfsim meets it from the command line: every command
+// that reads it refuses it with a message and a failing exit code, and does not crash.
+TEST(SceneCommandTest, AFileNestedTooDeeplyIsRefusedByEachCommandThatReadsIt) {
+    qf::test::TempFolder folder;
+    const int levels = 20'000;
+    qf::test::writeFile(folder / "deep.json",
+                        R"({"items": )" + std::string(levels, '[') + std::string(levels, ']') + "}");
+    const std::filesystem::path qfsim = sim::builtModuleFile().parent_path() / "qfsim.exe";
+    const std::wstring deep = (folder / "deep.json").wstring();
+    for (const std::vector<std::wstring>& command :
+         {std::vector<std::wstring>{L"scene", deep}, {L"render", deep, (folder / "deep.png").wstring()}}) {
+        SCOPED_TRACE(std::string(command[0].begin(), command[0].end()));
+        const qftest::ProgramRun run = qftest::runProgram(qfsim, command, 60'000);
+        EXPECT_TRUE(run.ended);
+        EXPECT_EQ(run.exitCode, 1u);
+        EXPECT_THAT(run.output, HasSubstr("qfsim: scene: arrays and objects nested more than 64 levels deep"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "deep.png"));
 }
 
 }  // namespace

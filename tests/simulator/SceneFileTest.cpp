@@ -189,6 +189,22 @@ TEST(SceneFileErrorsTest, AFaultyScenesNamesWhatIsWrong) {
     }
 }
 
+// Arrays and objects are read up to the nesting bound, counting the scene's own object.
+TEST(SceneFileErrorsTest, NestingIsReadUpToItsBoundAndRefusedPastIt) {
+    const auto nested = [](const std::string& open, const std::string& close, int levels) {
+        std::string value = "0";
+        for (int level = 1; level < levels; ++level) value = open + value + close;
+        return R"({"items": [], "note": )" + value + "}";
+    };
+    for (const auto& [open, close] : {std::pair{"[", "]"}, {R"({"a": )", "}"}}) {
+        SCOPED_TRACE(open);
+        EXPECT_EQ(qftest::errorOf([&] { sim::readSceneText(nested(open, close, sim::kMaxSceneNesting)); }),
+                  "(no error)");
+        EXPECT_EQ(qftest::errorOf([&] { sim::readSceneText(nested(open, close, sim::kMaxSceneNesting + 1)); }),
+                  "scene: arrays and objects nested more than 64 levels deep");
+    }
+}
+
 TEST(SceneFootageTest, FootageIsReadFromBesideTheSceneFileAndDrawnPixelForPixel) {
     qf::test::TempFolder folder;
     std::vector<uint8_t> rgba = qf::test::solidRgba(2, 2, 0, 0, 255);
