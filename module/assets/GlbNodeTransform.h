@@ -1,7 +1,7 @@
 #pragma once
 #include "assets/GlbLayout.h"
 #include "assets/TinyGltf.h"
-#include "render/Matrix4.h"
+#include "math/Matrix4.h"
 
 namespace qf {
 

@@ -11,7 +11,7 @@
 #include "assets/GlbMaterials.h"
 #include "assets/ModelBuild.h"
 #include "assets/TinyGltf.h"
-#include "render/Matrix4.h"
+#include "math/Matrix4.h"
 
 namespace qf {
 

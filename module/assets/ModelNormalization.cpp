@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "assets/ParallelWork.h"
-#include "render/Matrix4.h"
+#include "math/Matrix4.h"
 
 namespace qf {
 

@@ -5,7 +5,7 @@
 
 #include "assets/Image.h"
 #include "assets/Mesh.h"
-#include "render/Matrix4.h"
+#include "math/Matrix4.h"
 
 namespace qf {
 

@@ -8,7 +8,7 @@
 #include "effects/ParamTables.h"
 #include "effects/ParamVisibility.h"
 #include "host/EffectAction.h"
-#include "host/EffectActions.h"
+#include "actions/EffectActions.h"
 
 namespace qf {
 

@@ -1,13 +1,11 @@
 target_sources(quillform_core PRIVATE
     host/AEError.cpp
-    host/CommandHook.cpp
-    host/EffectActions.cpp
-    host/EntryPoint.cpp
     host/HostLog.cpp
+    host/HostMatrix.cpp
     host/HostStrings.cpp
-    host/IdleHook.cpp
     host/JsQuote.cpp
     host/LayerControls.cpp
+    host/LayerStreamValue.cpp
     host/ModelPath.cpp
     host/ModuleGlobals.cpp
     host/ObjectData.cpp

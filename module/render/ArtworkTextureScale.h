@@ -1,6 +1,6 @@
 #pragma once
 #include "hostapi/rect.h"
-#include "render/Matrix4.h"
+#include "math/Matrix4.h"
 
 namespace qf {
 

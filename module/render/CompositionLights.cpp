@@ -10,9 +10,9 @@
 #include "hostapi/layer_suite.h"
 #include "hostapi/light_suite.h"
 #include "hostapi/stream_suite.h"
-#include "render/HostMatrix.h"
-#include "render/LayerStreamValue.h"
-#include "render/Vec3.h"
+#include "host/HostMatrix.h"
+#include "host/LayerStreamValue.h"
+#include "math/Vec3.h"
 
 namespace qf {
 

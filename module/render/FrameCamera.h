@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "render/Matrix4.h"
+#include "math/Matrix4.h"
 #include "render/RenderFrame.h"
 #include "render/SceneBox.h"
 

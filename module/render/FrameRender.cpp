@@ -13,9 +13,9 @@
 #include "render/FrameOutput.h"
 #include "render/FramePass.h"
 #include "render/FrameProgress.h"
-#include "render/HostMatrix.h"
+#include "host/HostMatrix.h"
 #include "render/LayerParts.h"
-#include "render/LayerStreamValue.h"
+#include "host/LayerStreamValue.h"
 #include "scene/ControlConversions.h"
 
 namespace qf {

@@ -16,7 +16,7 @@
 #include "host/ModuleGlobals.h"
 #include "render/ArtworkCapture.h"
 #include "render/ArtworkTextureScale.h"
-#include "render/HostMatrix.h"
+#include "host/HostMatrix.h"
 #include "render/ObjectLayerParts.h"
 #include "render/PrimitiveMeshes.h"
 #include "scene/TimeKeys.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assets/ModelPart.h"
-#include "render/Matrix4.h"
+#include "math/Matrix4.h"
 
 namespace qf {
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstddef>
 
-#include "render/Matrix4.h"
+#include "math/Matrix4.h"
 
 namespace qf {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "render/Matrix4.h"
-#include "render/Vec3.h"
+#include "math/Matrix4.h"
+#include "math/Vec3.h"
 
 namespace qf {
 

@@ -18,15 +18,12 @@ target_sources(quillform_core PRIVATE
     render/FrameRendererResources.cpp
     render/FrameSamples.cpp
     render/FrameTargets.cpp
-    render/HostMatrix.cpp
     render/HostPixels.cpp
     render/ImageContentKey.cpp
     render/InstanceRecord.cpp
     render/KeptTargets.cpp
     render/LayerParts.cpp
-    render/LayerStreamValue.cpp
     render/LightSetup.cpp
-    render/Matrix4.cpp
     render/ObjectLayerParts.cpp
     render/PipelineDescs.cpp
     render/PitchedRows.cpp

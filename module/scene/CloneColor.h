@@ -2,7 +2,7 @@
 #include <optional>
 #include <vector>
 
-#include "render/Matrix4.h"
+#include "math/Matrix4.h"
 #include "scene/CloneColorSettings.h"
 #include "scene/CloneLayout.h"
 #include "scene/ColorTransform.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
 
-#include "render/Matrix4.h"
-#include "render/Vec3.h"
+#include "math/Matrix4.h"
+#include "math/Vec3.h"
 #include "scene/CloneColorSettings.h"
 
 namespace qf {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "render/Vec3.h"
+#include "math/Vec3.h"
 
 namespace qf {
 

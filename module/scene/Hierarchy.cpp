@@ -5,8 +5,8 @@
 
 #include "host/AEError.h"
 #include "host/ModuleGlobals.h"
-#include "render/HostMatrix.h"
-#include "render/LayerStreamValue.h"
+#include "host/HostMatrix.h"
+#include "host/LayerStreamValue.h"
 #include "scene/TimeKeys.h"
 
 namespace qf {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hostapi/project_handles.h"
-#include "render/Matrix4.h"
+#include "math/Matrix4.h"
 #include "scene/LayerTimeRecord.h"
 
 namespace qf {

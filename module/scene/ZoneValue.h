@@ -1,5 +1,5 @@
 #pragma once
-#include "render/Vec3.h"
+#include "math/Vec3.h"
 #include "scene/CloneColorSettings.h"
 
 namespace qf {

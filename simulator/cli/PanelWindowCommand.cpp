@@ -4,7 +4,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "host/EntryPoint.h"
+#include "plugin/EntryPoint.h"
 #include "host/HostStrings.h"
 #include "host/ScriptBridge.h"
 #include "simulator/Screenshot.h"

@@ -1,6 +1,6 @@
 // The effect-action queue, running an action at once, and the dialogs' script evaluators.
 #include "AssetTestSupport.h"
-#include "host/EffectActions.h"
+#include "actions/EffectActions.h"
 #include "simulator/DialogUser.h"
 #include "support/ModuleFixture.h"
 #include "support/TempFolder.h"

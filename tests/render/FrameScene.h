@@ -11,7 +11,7 @@
 #include "render/FramePass.h"
 #include "support/ErrorOf.h"
 #include "render/PrimitiveMeshes.h"
-#include "render/Vec3.h"
+#include "math/Vec3.h"
 
 namespace scene {
 

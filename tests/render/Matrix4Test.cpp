@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "render/Matrix4.h"
+#include "math/Matrix4.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "GlbBuilder.h"
 #include "assets/ModelCache.h"
 #include "assets/PathText.h"
-#include "host/EffectActions.h"
+#include "actions/EffectActions.h"
 #include "simulator/DialogUser.h"
 #include "support/ModuleFixture.h"
 

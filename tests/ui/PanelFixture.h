@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/EntryPoint.h"
+#include "plugin/EntryPoint.h"
 #include "host/ScriptBridge.h"
 #include "support/ModuleFixture.h"
 #include "ui/PanelRegistration.h"

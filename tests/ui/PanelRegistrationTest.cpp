@@ -1,6 +1,6 @@
 // Registering the workspace panel with the host, and showing it from the Window menu.
 #include "PanelFixture.h"
-#include "host/Hooks.h"
+#include "plugin/Hooks.h"
 #include "hostapi/workspace_panel_suite.h"
 #include "support/ErrorOf.h"
 #include "ui/PanelWindow.h"

@@ -1,4 +1,4 @@
-#include "render/LayerStreamValue.h"
+#include "host/LayerStreamValue.h"
 
 #include "host/AEError.h"
 

@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/EntryPoint.h"
+#include "plugin/EntryPoint.h"
 
 #include "host/AEError.h"
 #include "host/HostLog.h"
-#include "host/Hooks.h"
+#include "plugin/Hooks.h"
 #include "host/ModuleGlobals.h"
 #include "host/SuiteHolder.h"
 #include "hostapi/command_suite.h"

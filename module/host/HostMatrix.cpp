@@ -1,4 +1,4 @@
-#include "render/HostMatrix.h"
+#include "host/HostMatrix.h"
 
 namespace qf {
 

@@ -1,7 +1,7 @@
 #include <stdexcept>
 
 #include "host/HostLog.h"
-#include "host/Hooks.h"
+#include "plugin/Hooks.h"
 #include "host/ModuleGlobals.h"
 #include "host/ScriptBridge.h"
 #include "host/UserMessages.h"

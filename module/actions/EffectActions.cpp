@@ -1,4 +1,4 @@
-#include "host/EffectActions.h"
+#include "actions/EffectActions.h"
 
 #include <algorithm>
 #include <stdexcept>

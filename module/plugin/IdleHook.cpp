@@ -7,9 +7,9 @@
 
 #include "extobject/HostMainWindow.h"
 #include "host/AEError.h"
-#include "host/EffectActions.h"
+#include "actions/EffectActions.h"
 #include "host/HostLog.h"
-#include "host/Hooks.h"
+#include "plugin/Hooks.h"
 #include "host/ModuleGlobals.h"
 #include "host/QaRunner.h"
 #include "host/ScriptBridge.h"

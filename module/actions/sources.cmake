@@ -1,0 +1,3 @@
+target_sources(quillform_core PRIVATE
+    actions/EffectActions.cpp
+)

@@ -1,0 +1,3 @@
+target_sources(quillform_core PRIVATE
+    math/Matrix4.cpp
+)

@@ -1,0 +1,31 @@
+# Fails when a file of the module includes a header of an area above its own. The areas are
+# given from the bottom up in AREAS, separated by commas; MODULE_DIR is the module's source
+# folder.
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "," ";" AREAS "${AREAS}")
+set(upward "")
+list(LENGTH AREAS area_count)
+foreach(rank RANGE 0 ${area_count})
+    if(rank EQUAL area_count)
+        break()
+    endif()
+    list(GET AREAS ${rank} area)
+    file(GLOB sources "${MODULE_DIR}/${area}/*.h" "${MODULE_DIR}/${area}/*.cpp")
+    foreach(source IN LISTS sources)
+        file(STRINGS "${source}" includes REGEX "^#include \"[a-z]+/")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" included "${line}")
+            list(FIND AREAS "${included}" included_rank)
+            if(included_rank GREATER rank)
+                file(RELATIVE_PATH shown "${MODULE_DIR}" "${source}")
+                string(APPEND upward "  ${shown}: ${line}\n")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(upward)
+    message(FATAL_ERROR "Includes that reach up to a higher area:\n${upward}")
+endif()
+message(STATUS "Every include of the module reaches down")
