@@ -39,6 +39,7 @@ size_t WorldPixels::pixelSize(AEGP_WorldType type) {
 WorldPixels::WorldPixels(AEGP_WorldType worldType, int w, int h, size_t rowPadding)
     : type(worldType), width(w), height(h) {
     if (w < 0 || h < 0) throw std::invalid_argument("negative world size");
+    if (rowPadding == 0) throw std::invalid_argument("a world without row padding");
     rowBytes = static_cast<size_t>(w) * pixelSize(type) + (rowPadding + 3) / 4 * 4;
     bytes.assign(rowBytes * static_cast<size_t>(h), 0);
 }

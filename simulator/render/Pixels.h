@@ -26,6 +26,11 @@ struct Image {
     std::vector<Color> pixels;  // row after row from the top
 };
 
+// Bytes after each row of a world the host makes, unless a test asks for other padding. Every
+// world is padded, as the host's may be, so that a plug-in stepping rows by width instead of
+// by row bytes shears the picture.
+constexpr size_t kWorldRowPadding = 16;
+
 // One world's pixels in the host's layout: alpha, red, green, blue per pixel; rows
 // `rowBytes` apart.
 struct WorldPixels {
@@ -36,8 +41,8 @@ struct WorldPixels {
     std::vector<uint8_t> bytes;
 
     // Cleared to transparent black; `rowPadding` bytes (rounded up to a multiple of 4)
-    // follow each row.
-    WorldPixels(AEGP_WorldType type, int width, int height, size_t rowPadding = 0);
+    // follow each row. No padding at all is refused.
+    WorldPixels(AEGP_WorldType type, int width, int height, size_t rowPadding = kWorldRowPadding);
 
     static size_t pixelSize(AEGP_WorldType type);
     void* base() { return bytes.data(); }

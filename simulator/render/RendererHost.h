@@ -25,7 +25,7 @@ struct RenderRequest {
     AEGP_WorldType depth = AEGP_WorldType_8;
     int width = 0;                     // the destination's size; 0: the composition's
     int height = 0;
-    size_t rowPadding = 16;            // bytes after each destination row
+    size_t rowPadding = kWorldRowPadding;  // bytes after each destination row; 0 is refused
     Color destinationFill;             // what the destination holds before the call
     int cancelAtProgress = 0;          // the k-th progress report answers "cancelled"
 };

@@ -134,6 +134,80 @@ TEST_F(LayerPartsTest, AModelObjectDrawsItsImportedPartsFromAPathBesideTheProjec
     EXPECT_EQ(pixel[3], 255);
 }
 
+TEST_F(LayerPartsTest, AnObjectIsDrawnAtItsLayersOpacityTimesItsColoursAlpha) {
+    start(/*qaMode=*/true);
+    struct Case {
+        const char* mesh;
+        double opacity;
+        float tintAlpha;
+        float alpha;  // seen through a cube, two faces cover each pixel: 1 - (1 - a)^2
+    };
+    const Case cases[] = {
+        {"plane", 50, 1, 0.5f},
+        {"cube", 100, 1, 1},
+        {"cube", 50, 1, 0.75f},
+        {"cube", 50, 0.5f, 0.4375f},
+    };
+    for (const Case& c : cases) {
+        open(objectScene(c.mesh, [&](sim::LayerBuilder& object) {
+            object.opacity({{c.opacity}}).colorControl("QF Tint", {{1, 1, 1, c.tintAlpha}});
+        }));
+        const sim::RenderOutcome outcome = renderFrame("Main", {0, 1}, AEGP_WorldType_32);
+        ASSERT_EQ(outcome.result, A_Err_NONE);
+        EXPECT_NEAR(outcome.destination.get(20, 20).alpha, c.alpha, 1e-3f)
+            << c.mesh << " at " << c.opacity << " % with a tint of alpha " << c.tintAlpha;
+    }
+}
+
+// An object on a 200 x 100 layer far from the camera, so that perspective hardly changes
+// its size, turned about y by `turn` degrees: at 90 its depth lies across the frame.
+sim::SceneBuilder wideObjectScene(sim::RecordFields record, double turn) {
+    sim::SceneBuilder scene;
+    scene.solid("Card", 200, 100, {1, 1, 1, 1});
+    sim::CompBuilder main = scene.comp("Main", 400, 300);
+    main.cameraDistance(20000);
+    main.layer("Ambient").light(sim::LightType::Ambient);
+    record.insert(record.begin(), {{"v", "1"}, {"role", "object"}});
+    main.layer("Object").source("Card").threeD().rotation(0, turn, 0).record(record);
+    return scene;
+}
+
+// The width and height in pixels of the box around what `frame` covers, at least half opaque.
+std::array<int, 2> coveredSize(const sim::WorldPixels& frame) {
+    int left = frame.width, right = -1, top = frame.height, bottom = -1;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (frame.get(x, y).alpha < 0.5f) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return {right - left + 1, bottom - top + 1};
+}
+
+TEST_F(LayerPartsTest, AnObjectSpansItsLayersWidthAndHeightAndIsAsDeepAsItIsWide) {
+    start(/*qaMode=*/true);
+    std::ofstream(footage / "box.obj") << "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\n"
+                                          "v -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+                                          "f 1 2 3 4\nf 5 8 7 6\nf 1 5 6 2\nf 4 3 7 8\nf 1 4 8 5\nf 2 6 7 3\n";
+    const sim::RecordFields shapes[] = {{{"mesh", "cube"}}, {{"mesh", "model"}, {"asset", "box.obj"}}};
+    for (const sim::RecordFields& shape : shapes) {
+        for (const double turn : {0.0, 90.0}) {
+            SCOPED_TRACE(shape.front().second + " turned " + std::to_string(static_cast<int>(turn)) + " degrees");
+            sim::SceneBuilder scene = wideObjectScene(shape, turn);
+            scene.projectPath((footage / "show.aep").string());
+            open(scene);
+            const sim::RenderOutcome outcome = renderFrame("Main");
+            ASSERT_EQ(outcome.result, A_Err_NONE);
+            const std::array<int, 2> size = coveredSize(outcome.destination);
+            EXPECT_NEAR(size[0], 200, 3) << (turn == 0 ? "the layer's width" : "as deep as the layer is wide");
+            EXPECT_NEAR(size[1], 100, 3) << "the layer's height";
+        }
+    }
+}
+
 TEST_F(LayerPartsTest, LayersTheModuleCantDrawFailTheFrameWithWhatToDo) {
     start(/*qaMode=*/false);
     struct Case {
@@ -157,6 +231,22 @@ TEST_F(LayerPartsTest, LayersTheModuleCantDrawFailTheFrameWithWhatToDo) {
         const sim::RenderOutcome outcome = renderFrame("Main");
         EXPECT_EQ(outcome.result, 1) << c.message;
         EXPECT_THAT(shown(outcome), ElementsAre(c.message));
+    }
+}
+
+// A plane is flat whatever its z scale, so its rule shows only in its matrix.
+TEST(ObjectShape, AShapeIsScaledToTheLayerAndAsDeepAsItIsWideExceptAPlane) {
+    for (const auto& [mesh, depth] : {std::pair{"cube", 200.0f}, std::pair{"plane", 1.0f}}) {
+        qf::ObjectData record;
+        record.emplace("mesh", mesh);
+        const qf::ControlMap controls;
+        std::vector<qf::ModelPart> parts;
+        qf::appendObjectLayerParts({record, controls, 200, 100, 1, {}}, parts);
+        ASSERT_EQ(parts.size(), 1u);
+        const qf::Matrix4& m = parts[0].transform;
+        EXPECT_THAT((std::array{m[0], m[5], m[10], m[12], m[13], m[14]}),
+                    ElementsAre(200, 100, depth, 100, 50, 0))
+            << mesh;
     }
 }
 

@@ -379,6 +379,43 @@ TEST_F(ProjectAnswersTest, TransferRectCompositesStraightAlphaOverTheDestination
     }
 }
 
+TEST_F(ProjectAnswersTest, EveryWorldTheHostMakesHasRowsLongerThanItsPixels) {
+    sim::SceneBuilder scene;
+    scene.solid("Red", 4, 2, {1, 0, 0, 1});
+    scene.comp("Main", 6, 3).layer("solid").source("Red");
+    simulator.setProject(scene.project());
+    for (const AEGP_WorldType depth : {AEGP_WorldType_8, AEGP_WorldType_16, AEGP_WorldType_32}) {
+        SCOPED_TRACE(depth);
+        probe("Main", {0, 1}, [&](const PR_InData& in, PR_RenderContextH rc) {
+            SuiteHolder<AEGP_CanvasSuite14> canvas(in.pica_basicP);
+            SuiteHolder<AEGP_WorldSuite3> worlds(in.pica_basicP);
+            const auto expectPadded = [&](AEGP_WorldH world, const char* what) {
+                A_long width = 0, height = 0;
+                A_u_long rowBytes = 0;
+                ASSERT_EQ(worlds->AEGP_GetSize(world, &width, &height), A_Err_NONE) << what;
+                ASSERT_EQ(worlds->AEGP_GetRowBytes(world, &rowBytes), A_Err_NONE) << what;
+                EXPECT_GT(rowBytes, static_cast<size_t>(width) * sim::WorldPixels::pixelSize(depth)) << what;
+            };
+            AEGP_CompH comp = nullptr;
+            AEGP_WorldH destination = nullptr, made = nullptr, texture = nullptr;
+            canvas->AEGP_GetCompToRender(rc, &comp);
+            canvas->AEGP_GetCompDestinationBuffer(rc, comp, &destination);
+            expectPadded(destination, "the destination");
+            worlds->AEGP_New(sim::kModulePluginId, depth, 5, 2, &made);
+            expectPadded(made, "a world the plug-in makes");
+            worlds->AEGP_Dispose(made);
+            AEGP_RenderLayerContextH context = nullptr;
+            canvas->AEGP_GetNthLayerContextToRender(rc, 0, &context);
+            A_FloatPoint scale{1, 1};
+            A_Matrix3 matrix{};
+            canvas->AEGP_RenderTexture(rc, context, AEGP_RenderHints_NONE, &scale, nullptr, &matrix, &texture);
+            expectPadded(texture, "a layer's texture");
+            canvas->AEGP_DisposeTexture(rc, context, texture);
+        }, depth);
+    }
+    EXPECT_THAT(simulator.hygieneProblems(), IsEmpty());
+}
+
 TEST_F(ProjectAnswersTest, ProgressIsRecordedAndTheChosenReportAnswersCancelled) {
     sim::SceneBuilder scene;
     scene.comp("Main", 10, 10);
