@@ -69,11 +69,6 @@ A_Err RendererHost::globalSetup() {
     return err;
 }
 
-A_Err RendererHost::setupInstance(const std::vector<uint8_t>* flat, PR_InstanceDataH* instance) {
-    std::string call;
-    return setupInstance(flat, instance, &call);
-}
-
 A_Err RendererHost::setupInstance(const std::vector<uint8_t>* flat, PR_InstanceDataH* instance, std::string* call) {
     const PR_ArtisanEntryPoints& e = entries();
     *instance = nullptr;
@@ -88,8 +83,9 @@ A_Err RendererHost::setupInstance(const std::vector<uint8_t>* flat, PR_InstanceD
     }
     A_Err err;
     {
-        *call = "instance set-up " + std::to_string(++calls_);
-        InData in(host_, *call);
+        const std::string name = "instance set-up " + std::to_string(++calls_);
+        if (call != nullptr) *call = name;
+        InData in(host_, name);
         err = e.setup_instance_func0(&in.data, kGlobalContext, kInstanceContext, globalData_, 0,
                                      flatHandle, instance);
     }

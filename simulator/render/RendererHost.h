@@ -59,17 +59,16 @@ public:
     std::vector<RendererMessage> messages() const;
 
     // Each entry as the host calls it. The host makes the flattened handle from the bytes
-    // and frees what the module hands it back (also alongside an error).
+    // and frees what the module hands it back (also alongside an error). `call`, when given,
+    // receives the instance set-up's name as journaled ("instance set-up 2").
     A_Err globalSetup();
-    A_Err setupInstance(const std::vector<uint8_t>* flat, PR_InstanceDataH* instance);
+    A_Err setupInstance(const std::vector<uint8_t>* flat, PR_InstanceDataH* instance, std::string* call = nullptr);
     A_Err flattenInstance(PR_InstanceDataH instance, std::vector<uint8_t>* flat);
     A_Err setdownInstance(PR_InstanceDataH instance);
 
 private:
     struct InData;
     const PR_ArtisanEntryPoints& entries();
-    // Instance set-up that gives the name of the call it made.
-    A_Err setupInstance(const std::vector<uint8_t>* flat, PR_InstanceDataH* instance, std::string* call);
     // The composition's open instance, set up (after the global set-up) on its first frame;
     // on failure names the entry call that failed.
     A_Err instanceFor(const std::string& comp, PR_InstanceDataH* instance, std::string* failedCall);
