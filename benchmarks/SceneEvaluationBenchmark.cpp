@@ -21,7 +21,7 @@
 #include "scene/CandidateSet.h"
 #include "scene/CloneColorEvaluator.h"
 #include "scene/Hierarchy.h"
-#include "simulator/Simulator.h"
+#include "simulator/facade/Simulator.h"
 #include "simulator/project/SceneBuilder.h"
 #include "simulator/project/ScriptScene.h"
 

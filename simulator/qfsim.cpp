@@ -38,7 +38,7 @@
 #include "RenderCommand.h"
 #include "SceneCommand.h"
 #include "StripsCommand.h"
-#include "simulator/Simulator.h"
+#include "simulator/facade/Simulator.h"
 #include <vector>
 
 namespace {

@@ -7,9 +7,9 @@
 #include "plugin/EntryPoint.h"
 #include "host/HostStrings.h"
 #include "host/ScriptBridge.h"
-#include "simulator/Screenshot.h"
-#include "simulator/Simulator.h"
-#include "simulator/WindowDriver.h"
+#include "simulator/windows/Screenshot.h"
+#include "simulator/facade/Simulator.h"
+#include "simulator/windows/WindowDriver.h"
 #include "ui/PanelRegistration.h"
 #include "ui/PanelState.h"
 

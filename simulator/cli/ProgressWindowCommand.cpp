@@ -4,11 +4,11 @@
 #include <exception>
 #include <filesystem>
 
-#include "simulator/ProgressWindowView.h"
-#include "simulator/Screenshot.h"
-#include "simulator/Simulator.h"
-#include "simulator/TextEncoding.h"
-#include "simulator/WindowDriver.h"
+#include "simulator/windows/ProgressWindowView.h"
+#include "simulator/windows/Screenshot.h"
+#include "simulator/facade/Simulator.h"
+#include "simulator/common/TextEncoding.h"
+#include "simulator/windows/WindowDriver.h"
 
 namespace sim {
 

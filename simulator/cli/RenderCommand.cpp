@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "simulator/Simulator.h"
-#include "simulator/TextEncoding.h"
-#include "simulator/render/ImageFile.h"
+#include "simulator/facade/Simulator.h"
+#include "simulator/common/TextEncoding.h"
+#include "simulator/images/ImageFile.h"
 
 namespace sim {
 

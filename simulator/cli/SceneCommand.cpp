@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "simulator/TextEncoding.h"
+#include "simulator/common/TextEncoding.h"
 #include "simulator/project/LayerInstances.h"
 #include "simulator/project/SceneFile.h"
 

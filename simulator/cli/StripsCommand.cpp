@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "simulator/Simulator.h"
+#include "simulator/facade/Simulator.h"
 #include "simulator/drawbot/DisplayListPainter.h"
 #include "simulator/effects/EffectInstance.h"
 #include "simulator/project/SceneBuilder.h"

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "simulator/PngFile.h"
-#include "simulator/TextEncoding.h"
+#include "simulator/images/PngFile.h"
+#include "simulator/common/TextEncoding.h"
 
 namespace sim {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "hostapi/effect_custom_ui_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
-#include "simulator/TextEncoding.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
+#include "simulator/common/TextEncoding.h"
 #include "simulator/drawbot/DrawingState.h"
 #include "simulator/suites/Answer.h"
 

@@ -1,6 +1,6 @@
 #include "simulator/drawbot/DrawingState.h"
 
-#include "simulator/HostState.h"
+#include "simulator/core/HostState.h"
 
 namespace sim {
 

@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "hostapi/pf_pixel.h"
-#include "simulator/CallerScope.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/CallerScope.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/effects/EffectCall.h"
 #include "simulator/effects/EffectInstance.h"
 #include "simulator/suites/Answer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "simulator/HostState.h"
+#include "simulator/core/HostState.h"
 #include "simulator/drawbot/DrawingState.h"
 
 namespace sim {

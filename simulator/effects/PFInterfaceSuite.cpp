@@ -1,8 +1,8 @@
 // The PF Interface suite: from an effect command to the layer its effect sits on and to the
 // effect itself, as the Effect and Stream suites take it.
 #include "hostapi/pf_interface_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/effects/EffectCall.h"
 #include "simulator/effects/EffectInstance.h"
 #include "simulator/suites/Answer.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "simulator/project/SceneFile.h"
-#include "simulator/render/ImageFile.h"
+#include "simulator/images/ImageFile.h"
 
 namespace sim {
 

@@ -9,7 +9,7 @@
 
 #include "hostapi/project_handles.h"
 #include "simulator/project/Project.h"
-#include "simulator/render/Pixels.h"
+#include "simulator/images/Pixels.h"
 
 namespace sim {
 

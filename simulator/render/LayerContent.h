@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "simulator/project/LoadedProject.h"
-#include "simulator/render/Pixels.h"
+#include "simulator/images/Pixels.h"
 
 namespace sim {
 

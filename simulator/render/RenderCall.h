@@ -8,7 +8,7 @@
 
 #include "hostapi/canvas_suite.h"
 #include "simulator/project/LayerInstances.h"
-#include "simulator/render/Pixels.h"
+#include "simulator/images/Pixels.h"
 
 namespace sim {
 

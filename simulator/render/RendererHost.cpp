@@ -3,8 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "simulator/CallerScope.h"
-#include "simulator/HostCall.h"
+#include "simulator/core/CallerScope.h"
+#include "simulator/core/HostCall.h"
 
 namespace sim {
 

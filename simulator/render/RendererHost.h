@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "hostapi/artisan.h"
-#include "simulator/HostState.h"
-#include "simulator/render/Pixels.h"
+#include "simulator/core/HostState.h"
+#include "simulator/images/Pixels.h"
 #include "simulator/render/RenderCall.h"
 
 namespace sim {

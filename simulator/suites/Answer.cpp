@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 
 namespace sim {
 

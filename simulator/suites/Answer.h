@@ -7,8 +7,8 @@
 
 #include "hostapi/project_handles.h"
 #include "hostapi/time.h"
-#include "simulator/HostErrors.h"
-#include "simulator/HandleTable.h"
+#include "simulator/core/HostErrors.h"
+#include "simulator/core/HandleTable.h"
 #include "simulator/project/LoadedProject.h"
 
 namespace sim {

@@ -1,7 +1,7 @@
 // The Camera suite: the camera of a render call, and the default camera's distance.
 #include "hostapi/camera_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/project/LayerEvaluation.h"
 #include "simulator/render/RenderCall.h"
 #include "simulator/suites/Answer.h"

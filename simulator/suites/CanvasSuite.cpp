@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "hostapi/canvas_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/project/LayerEvaluation.h"
 #include "simulator/render/LayerContent.h"
 #include "simulator/render/RenderCall.h"

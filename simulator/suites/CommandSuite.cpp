@@ -1,8 +1,8 @@
 #include <atomic>
 
-#include "simulator/HostCall.h"
-#include "simulator/HostErrors.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostErrors.h"
+#include "simulator/core/HostState.h"
 
 namespace sim {
 

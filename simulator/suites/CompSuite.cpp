@@ -1,7 +1,7 @@
 // The Comp suite: compositions and the items that hold them.
 #include "hostapi/comp_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/suites/Answer.h"
 
 namespace sim {

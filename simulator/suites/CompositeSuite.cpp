@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "hostapi/composite_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
-#include "simulator/render/Pixels.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
+#include "simulator/images/Pixels.h"
 #include "simulator/suites/Answer.h"
 
 namespace sim {

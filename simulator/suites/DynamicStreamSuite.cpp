@@ -1,7 +1,7 @@
 // The Dynamic Stream suite: the stream an effect's parameter lies in.
 #include "hostapi/dynamic_stream_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/suites/Answer.h"
 #include "simulator/suites/StreamRecords.h"
 

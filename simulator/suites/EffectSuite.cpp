@@ -3,8 +3,8 @@
 #include <string>
 
 #include "hostapi/effect_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/suites/Answer.h"
 #include "simulator/suites/StreamRecords.h"
 

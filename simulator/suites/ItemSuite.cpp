@@ -1,7 +1,7 @@
 // The Item suite: the project's items, their kinds and sizes.
 #include "hostapi/item_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/suites/Answer.h"
 
 namespace sim {

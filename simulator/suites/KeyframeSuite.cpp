@@ -1,7 +1,7 @@
 // The Keyframe suite: a stream's keyframes; a marker stream's are its markers.
 #include "hostapi/keyframe_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/suites/Answer.h"
 #include "simulator/suites/StreamRecords.h"
 

@@ -1,7 +1,7 @@
 // The Layer suite: a composition's layers, their names, switches, timing and transforms.
 #include "hostapi/layer_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/project/LayerEvaluation.h"
 #include "simulator/suites/Answer.h"
 #include "simulator/suites/Utf16.h"

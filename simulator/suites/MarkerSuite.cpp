@@ -1,7 +1,7 @@
 // The Marker suite: a marker's cue-point parameters.
 #include "hostapi/marker_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/suites/Answer.h"
 #include "simulator/suites/StreamRecords.h"
 #include "simulator/suites/Utf16.h"

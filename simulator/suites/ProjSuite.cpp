@@ -1,7 +1,7 @@
 // The Proj suite: the open project and where it is saved.
 #include "hostapi/proj_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/suites/Answer.h"
 #include "simulator/suites/Utf16.h"
 

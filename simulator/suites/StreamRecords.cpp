@@ -1,6 +1,6 @@
 #include "simulator/suites/StreamRecords.h"
 
-#include "simulator/HostState.h"
+#include "simulator/core/HostState.h"
 
 namespace sim {
 

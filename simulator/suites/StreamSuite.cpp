@@ -1,8 +1,8 @@
 // The Stream suite: a layer's own streams and its effects' parameters, and their values
 // at a time.
 #include "hostapi/stream_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
 #include "simulator/project/LayerEvaluation.h"
 #include "simulator/suites/Answer.h"
 #include "simulator/suites/StreamRecords.h"

@@ -1,6 +1,6 @@
 #include "simulator/suites/Utf16.h"
 
-#include "simulator/TextEncoding.h"
+#include "simulator/common/TextEncoding.h"
 
 namespace sim {
 

@@ -1,9 +1,9 @@
 #include <windows.h>
 
 #include "hostapi/utility_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostErrors.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostErrors.h"
+#include "simulator/core/HostState.h"
 
 namespace sim {
 

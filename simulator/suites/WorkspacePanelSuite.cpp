@@ -1,7 +1,7 @@
 #include "hostapi/workspace_panel_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostErrors.h"
-#include "simulator/HostState.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostErrors.h"
+#include "simulator/core/HostState.h"
 
 namespace sim {
 

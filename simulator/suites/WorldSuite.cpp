@@ -1,9 +1,9 @@
 // The World suite: image buffers the module makes, the host's destination and the
 // textures it renders.
 #include "hostapi/world_suite.h"
-#include "simulator/HostCall.h"
-#include "simulator/HostState.h"
-#include "simulator/render/Pixels.h"
+#include "simulator/core/HostCall.h"
+#include "simulator/core/HostState.h"
+#include "simulator/images/Pixels.h"
 #include "simulator/suites/Answer.h"
 
 namespace sim {

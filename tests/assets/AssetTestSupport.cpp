@@ -9,7 +9,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "simulator/render/ImageFile.h"
+#include "simulator/images/ImageFile.h"
 
 namespace qf::test {
 

@@ -5,7 +5,7 @@
 #include "AssetTestSupport.h"
 #include "EffectFixture.h"
 #include "assets/PathText.h"
-#include "simulator/DialogUser.h"
+#include "simulator/windows/DialogUser.h"
 #include "support/ModuleFixture.h"
 #include "support/TempFolder.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "simulator/Simulator.h"
+#include "simulator/facade/Simulator.h"
 #include "simulator/effects/EffectInstance.h"
 #include "simulator/project/SceneBuilder.h"
 

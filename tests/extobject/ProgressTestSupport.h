@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "hostapi/external_object.h"
-#include "simulator/ProgressWindowView.h"
-#include "simulator/WindowDriver.h"
+#include "simulator/windows/ProgressWindowView.h"
+#include "simulator/windows/WindowDriver.h"
 #include "support/LoadedModuleFixture.h"
 
 namespace qftest {

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <stdexcept>
 
-#include "simulator/ProgressWindowView.h"
+#include "simulator/windows/ProgressWindowView.h"
 
 namespace qftest {
 

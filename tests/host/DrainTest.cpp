@@ -14,7 +14,7 @@
 #include "plugin/EntryPoint.h"
 #include "host/ModuleGlobals.h"
 #include "support/ModuleFixture.h"
-#include "simulator/DialogUser.h"
+#include "simulator/windows/DialogUser.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The effect-action queue, running an action at once, and the dialogs' script evaluators.
 #include "AssetTestSupport.h"
 #include "actions/EffectActions.h"
-#include "simulator/DialogUser.h"
+#include "simulator/windows/DialogUser.h"
 #include "support/ModuleFixture.h"
 #include "support/TempFolder.h"
 

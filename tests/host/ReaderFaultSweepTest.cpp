@@ -7,7 +7,7 @@
 #include "host/ModelPath.h"
 #include "host/ModuleGlobals.h"
 #include "host/ObjectData.h"
-#include "simulator/Simulator.h"
+#include "simulator/facade/Simulator.h"
 #include "simulator/project/SceneBuilder.h"
 #include "support/ErrorOf.h"
 #include "support/FaultSweep.h"

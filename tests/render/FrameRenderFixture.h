@@ -8,7 +8,7 @@
 
 #include "simulator/project/SceneBuilder.h"
 #include "simulator/project/ScriptScene.h"
-#include "simulator/render/ImageFile.h"
+#include "simulator/images/ImageFile.h"
 #include "support/FaultSweep.h"
 #include "support/LoadedModuleFixture.h"
 

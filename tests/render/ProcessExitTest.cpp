@@ -3,7 +3,7 @@
 // Direct3D objects then can hang the process for good.
 #include <gtest/gtest.h>
 
-#include "simulator/Simulator.h"
+#include "simulator/facade/Simulator.h"
 #include "support/ProgramRun.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "FrameRenderFixture.h"
-#include "simulator/HostErrors.h"
+#include "simulator/core/HostErrors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "host/AEError.h"
 #include "hostapi/canvas_suite.h"
 #include "render/FrameProgress.h"
-#include "simulator/HostErrors.h"
+#include "simulator/core/HostErrors.h"
 #include "simulator/project/SceneBuilder.h"
 #include "support/LoadedModuleFixture.h"
 #include "support/ProbeRenderer.h"

@@ -5,7 +5,7 @@
 
 #include "assets/ImageDecoder.h"
 #include "hostapi/effect_custom_ui_suite.h"
-#include "simulator/Simulator.h"
+#include "simulator/facade/Simulator.h"
 #include "simulator/drawbot/DisplayListPainter.h"
 #include "simulator/drawbot/DrawingState.h"
 #include "support/ModuleFixture.h"

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "simulator/ScriptEngine.h"
-#include "simulator/Simulator.h"
+#include "simulator/scripting/ScriptEngine.h"
+#include "simulator/facade/Simulator.h"
 
 namespace {
 

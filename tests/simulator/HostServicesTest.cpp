@@ -5,7 +5,7 @@
 
 #include "hostapi/memory_suite.h"
 #include "hostapi/utility_suite.h"
-#include "simulator/CallerScope.h"
+#include "simulator/core/CallerScope.h"
 #include "support/LoadedModuleFixture.h"
 
 namespace {

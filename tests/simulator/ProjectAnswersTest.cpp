@@ -11,7 +11,7 @@
 #include "hostapi/layer_suite.h"
 #include "hostapi/stream_suite.h"
 #include "hostapi/world_suite.h"
-#include "simulator/HostErrors.h"
+#include "simulator/core/HostErrors.h"
 #include "simulator/project/SceneBuilder.h"
 #include "support/ModuleFixture.h"
 #include "support/ProbeRenderer.h"

@@ -7,7 +7,7 @@
 
 #include "AssetTestSupport.h"
 #include "RenderCommand.h"
-#include "simulator/render/ImageFile.h"
+#include "simulator/images/ImageFile.h"
 #include "support/ModuleFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "AssetTestSupport.h"
 #include "SceneCommand.h"
-#include "simulator/Simulator.h"
+#include "simulator/facade/Simulator.h"
 #include "support/ErrorOf.h"
 #include "support/ModuleFixture.h"
 #include "support/ProgramRun.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "simulator/Simulator.h"
+#include "simulator/facade/Simulator.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The simulated host's own checks: what it reports must be right for the module's tests to
 // mean anything.
 #include "hostapi/utility_suite.h"
-#include "simulator/Simulator.h"
+#include "simulator/facade/Simulator.h"
 #include "support/ModuleFixture.h"
 #include "support/TempFolder.h"
 

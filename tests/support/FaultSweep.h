@@ -2,7 +2,7 @@
 // Helpers of tests that fail every host call in turn.
 #include <string>
 
-#include "simulator/Simulator.h"
+#include "simulator/facade/Simulator.h"
 
 namespace qftest {
 

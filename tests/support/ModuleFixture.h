@@ -12,7 +12,7 @@
 
 #include "extobject/HostMainWindow.h"
 #include "host/ModuleGlobals.h"
-#include "simulator/Simulator.h"
+#include "simulator/facade/Simulator.h"
 
 namespace qftest {
 

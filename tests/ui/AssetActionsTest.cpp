@@ -13,7 +13,7 @@
 #include "assets/ModelCache.h"
 #include "assets/PathText.h"
 #include "actions/EffectActions.h"
-#include "simulator/DialogUser.h"
+#include "simulator/windows/DialogUser.h"
 #include "support/ModuleFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "assets/ModelCache.h"
 #include "assets/PathText.h"
 #include "host/HostStrings.h"
-#include "simulator/DialogUser.h"
+#include "simulator/windows/DialogUser.h"
 
 namespace {
 
