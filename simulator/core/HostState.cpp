@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "simulator/core/HostCommands.h"
-
 namespace sim {
 
 namespace {
 std::atomic<HostState*> current{nullptr};
 }
 
-HostState::HostState()
-    : userInterfaceThread_(GetCurrentThreadId()),
+HostState::HostState(ScriptEngine& scripts, PanelHost& panels)
+    : scripts(scripts),
+      panels(panels),
+      userInterfaceThread_(GetCurrentThreadId()),
       project_(std::make_shared<LoadedProject>(Project{})) {
     HostState* expected = nullptr;
     if (!current.compare_exchange_strong(expected, this)) {
@@ -44,9 +44,6 @@ HostState::HostState()
     installDrawingSuites(*this);
     installPFInterfaceSuite(*this);
     installWorkspacePanelSuite(*this);
-    scripts.menuCommandIds = {{"Duplicate", kCommandDuplicate}, {"Clear", kCommandClear}};
-    scripts.onExecuteCommand = [this](AEGP_Command command) { dispatchCommand(*this, command); };
-    scripts.onIdle = [this] { runIdleHooks(*this, 100); };
 }
 
 HostState::~HostState() { current = nullptr; }

@@ -17,13 +17,14 @@
 #include "simulator/core/HandleTable.h"
 #include "simulator/core/HostMenu.h"
 #include "simulator/core/MemoryState.h"
-#include "simulator/windows/PanelHost.h"
-#include "simulator/scripting/ScriptEngine.h"
 #include "simulator/core/SuiteRegistry.h"
 #include "simulator/effects/EffectHost.h"
 #include "simulator/project/LoadedProject.h"
 
 namespace sim {
+
+class PanelHost;
+class ScriptEngine;
 
 struct ArtisanRegistration {
     A_Version apiVersion;
@@ -80,7 +81,9 @@ struct ScriptRun {
 
 class HostState {
 public:
-    HostState();   // becomes the current host; only one exists at a time
+    // Becomes the current host; only one exists at a time. The script engine and the panels
+    // are the owner's, made before the host and gone after it.
+    HostState(ScriptEngine& scripts, PanelHost& panels);
     ~HostState();
     HostState(const HostState&) = delete;
     HostState& operator=(const HostState&) = delete;
@@ -91,7 +94,7 @@ public:
     FaultPlan faults;
     MemoryState memory;
     HandleTable handles;
-    ScriptEngine scripts;
+    ScriptEngine& scripts;
     EffectHost effects{*this};
 
     // Time spent answering the module's calls (the outermost ones), for benchmarks that set
@@ -126,7 +129,7 @@ public:
 
     // Menus and dockable panels: user-interface thread only, so not under `mutex`.
     HostMenu menu;
-    PanelHost panels;
+    PanelHost& panels;
 
 private:
     unsigned long userInterfaceThread_;

@@ -14,6 +14,8 @@
 #include "simulator/core/PluginModule.h"
 #include "simulator/project/Project.h"
 #include "simulator/render/RendererHost.h"
+#include "simulator/scripting/ScriptEngine.h"
+#include "simulator/windows/PanelHost.h"
 
 namespace sim {
 
@@ -75,6 +77,9 @@ public:
     std::vector<std::string> hygieneProblems() const;
 
 private:
+    // The host's script engine and panels, which it refers to.
+    ScriptEngine scripts_;
+    PanelHost panels_;
     HostState host_;
     CompanionScript companion_;
     std::unique_ptr<PluginModule> module_;

@@ -4,6 +4,7 @@
 #include "simulator/core/HostCall.h"
 #include "simulator/core/HostErrors.h"
 #include "simulator/core/HostState.h"
+#include "simulator/scripting/ScriptEngine.h"
 
 namespace sim {
 

@@ -2,6 +2,7 @@
 #include "simulator/core/HostCall.h"
 #include "simulator/core/HostErrors.h"
 #include "simulator/core/HostState.h"
+#include "simulator/windows/PanelHost.h"
 
 namespace sim {
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "simulator/core/HostState.h"
+#include "simulator/windows/PanelHost.h"
 #include "simulator/common/TextEncoding.h"
 
 namespace sim {
