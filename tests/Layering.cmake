@@ -1,0 +1,31 @@
+# Fails when a file of an area includes a header of an area above its own. The areas are given
+# from the bottom up in AREAS, separated by commas; SOURCE_DIR is the folder holding them, and
+# INCLUDE_PREFIX what an include puts before the area's name (empty when it starts with it).
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "," ";" AREAS "${AREAS}")
+set(upward "")
+list(LENGTH AREAS area_count)
+foreach(rank RANGE 0 ${area_count})
+    if(rank EQUAL area_count)
+        break()
+    endif()
+    list(GET AREAS ${rank} area)
+    file(GLOB sources "${SOURCE_DIR}/${area}/*.h" "${SOURCE_DIR}/${area}/*.cpp")
+    foreach(source IN LISTS sources)
+        file(STRINGS "${source}" includes REGEX "^#include \"${INCLUDE_PREFIX}[a-z]+/")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^#include \"${INCLUDE_PREFIX}([a-z]+)/.*" "\\1" included "${line}")
+            list(FIND AREAS "${included}" included_rank)
+            if(included_rank GREATER rank)
+                file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+                string(APPEND upward "  ${shown}: ${line}\n")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(upward)
+    message(FATAL_ERROR "Includes that reach up to a higher area:\n${upward}")
+endif()
+message(STATUS "Every include of ${SOURCE_DIR} reaches down")
