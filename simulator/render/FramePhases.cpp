@@ -37,7 +37,7 @@ public:
 
     FramePhases phases(const AnsweringTime& answering) const {
         uint64_t passBegan = passBegan_, answeredBeforePass = answeredBeforePass_;
-        if (!found_) {  // no output: the pass ran to the entry's end
+        if (!found_) {  // no copy out: the pass is what follows the last call that is not progress
             passBegan = evaluatedUntil_;
             answeredBeforePass = awaitingNext_ ? times_.answeredAtEntryEnd : answeredAfterEvaluation_;
         }
