@@ -12,10 +12,12 @@
 //   qfsim scene FILE [COMP [SECONDS]]
 //                             read a scene file and print the layer contexts the host hands
 //                             the renderer for the composition at that time.
-//   qfsim render SCENE PNG [COMP [SECONDS]]
-//                             have the module render one frame of the scene's composition and
-//                             write it to PNG; non-zero, with what the user would be shown,
-//                             when the frame fails.
+//   qfsim render SCENE PNG [COMP [SECONDS]] [--frames N] [--depth 8|16|32]
+//                             have the module render one frame (or N frames, written as
+//                             PNG's name with -0000, -0001, ...) of the scene's composition
+//                             into a world of that depth, write it to PNG and print the
+//                             render call's timings; non-zero, with what the user would be
+//                             shown, when a frame fails.
 //   qfsim panel [PNG] [--docked]
 //                             register the workspace panel, open it from the Window menu
 //                             (floating, or docked in the main window), print what it shows
@@ -105,7 +107,8 @@ int main() {
         if (command == L"panel") return sim::panelWindowCommand(arguments, std::cout);
         if (command == L"strips") return sim::stripsCommand(arguments, std::cout);
         std::cerr << "usage: qfsim startup | qfsim check-asset FILE | qfsim progress-window [PNG]"
-                     " | qfsim scene FILE [COMP [SECONDS]] | qfsim render SCENE PNG [COMP [SECONDS]]"
+                     " | qfsim scene FILE [COMP [SECONDS]]"
+                     " | qfsim render SCENE PNG [COMP [SECONDS]] [--frames N] [--depth 8|16|32]"
                      " | qfsim panel [PNG] [--docked] | qfsim strips FOLDER [WIDTH]\n";
         return 2;
     } catch (const std::exception& e) {

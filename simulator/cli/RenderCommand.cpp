@@ -1,12 +1,17 @@
 #include "RenderCommand.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
-#include "simulator/facade/Simulator.h"
+#include "ProcessMemory.h"
+#include "RenderArguments.h"
 #include "simulator/common/TextEncoding.h"
+#include "simulator/facade/Simulator.h"
 #include "simulator/images/ImageFile.h"
+#include "simulator/render/FramePhases.h"
 
 namespace sim {
 
@@ -27,20 +32,31 @@ void reportFailure(const RenderOutcome& outcome, const std::vector<RendererMessa
     out << "\n";
 }
 
+// One line a script can read: "frame 3: module 41.2 ms (host 30.1 ms) | pass 2510.4 ms | ...".
+void printTimes(int frame, const FramePhases& phases, std::ostream& out) {
+    char line[200];
+    std::snprintf(line, sizeof(line),
+                  "frame %d: module %.1f ms (host %.1f ms) | pass %.1f ms | output %.1f ms | total %.1f ms\n", frame,
+                  phases.moduleMs, phases.hostMs, phases.passMs, phases.outputMs, phases.totalMs);
+    out << line;
+}
+
+// Over a range of frames, whether the process's memory levels off.
+void printMemory(int frame, const ProcessMemory& memory, std::ostream& out) {
+    char line[120];
+    std::snprintf(line, sizeof(line), "memory after frame %d: working set %.1f MB, private %.1f MB\n", frame,
+                  memory.workingSetMb, memory.privateMb);
+    out << line;
+}
+
 }  // namespace
 
 int renderCommand(const std::vector<std::wstring>& arguments, std::ostream& out) {
-    if (arguments.size() < 2 || arguments.size() > 4) {
-        out << "usage: qfsim render SCENE PNG [COMP [SECONDS]]\n";
+    const std::optional<RenderArguments> parsed = parseRenderArguments(arguments);
+    if (!parsed) {
+        out << "usage: qfsim render SCENE PNG [COMP [SECONDS]] [--frames N] [--depth 8|16|32]\n";
         return 2;
     }
-    const std::filesystem::path scene(arguments[0]);
-    const std::filesystem::path png = std::filesystem::absolute(arguments[1]);
-    RenderRequest request;
-    if (arguments.size() > 2) request.comp = utf8Of(arguments[2]);
-    const double seconds = arguments.size() > 3 ? std::stod(arguments[3]) : 0.0;
-    request.time = {static_cast<A_long>(std::llround(seconds * 1000)), 1000};
-
     Simulator simulator;
     simulator.load();
     const A_Err started = simulator.startUp();
@@ -48,18 +64,31 @@ int renderCommand(const std::vector<std::wstring>& arguments, std::ostream& out)
         out << "the module did not start: error " << started << "\n";
         return 1;
     }
-    simulator.loadScene(scene);
-    const RenderOutcome outcome = simulator.render(request);
-    simulator.closeProject();
+    simulator.loadScene(parsed->scene);
+    RenderRequest request;
+    request.comp = parsed->comp;
+    request.depth = parsed->depth;
+    // Frame k at SECONDS + k frames, in thousandths of the composition's frames.
+    const long rate = simulator.host().project()->compToRender(parsed->comp).comp.wholeFrameRate();
+    const A_long start = static_cast<A_long>(std::llround(parsed->seconds * 1000) * rate);
     int status = 0;
-    if (outcome.setup != A_Err_NONE || outcome.result != A_Err_NONE) {
-        reportFailure(outcome, simulator.renderer().messages(), out);
-        status = 1;
-    } else {
+    for (int frame = 0; frame < parsed->frames && status == 0; ++frame) {
+        request.time = {start + frame * 1000, static_cast<A_u_long>(1000 * rate)};
+        const RenderOutcome outcome = simulator.render(request);
+        if (outcome.setup != A_Err_NONE || outcome.result != A_Err_NONE) {
+            reportFailure(outcome, simulator.renderer().messages(), out);
+            status = 1;
+            break;
+        }
+        const std::filesystem::path png = parsed->numbered ? numberedFile(parsed->png, frame) : parsed->png;
         writePngFile(png, outcome.destination);
         out << "rendered " << outcome.destination.width << "x" << outcome.destination.height << " from "
             << outcome.layerContexts << " layer contexts into " << utf8Of(png.native()) << "\n";
+        printTimes(frame, framePhases(outcome.times, simulator.host().calls, simulator.host().answering), out);
+        if (parsed->numbered) printMemory(frame, processMemory(), out);
+        out.flush();
     }
+    simulator.closeProject();
     for (const std::string& problem : simulator.hygieneProblems()) {
         out << "FAULT: " << problem << "\n";
         status = 1;

@@ -19,13 +19,20 @@ AnsweringTime::AnsweringTime() : madeAt_(std::chrono::steady_clock::now()), made
 
 uint64_t AnsweringTime::ticks() { return __rdtsc(); }
 
-int64_t AnsweringTime::nanoseconds() const {
+double AnsweringTime::ticksPerNanosecond() const {
     auto now = std::chrono::steady_clock::now();
     while (now - madeAt_ < shortestRateInterval) now = std::chrono::steady_clock::now();
     const uint64_t nowTicks = ticks();
     const double elapsed = std::chrono::duration<double, std::nano>(now - madeAt_).count();
-    const double ticksPerNanosecond = static_cast<double>(nowTicks - madeAtTicks_) / elapsed;
-    return static_cast<int64_t>(static_cast<double>(ticks_.load()) / ticksPerNanosecond);
+    return static_cast<double>(nowTicks - madeAtTicks_) / elapsed;
+}
+
+int64_t AnsweringTime::nanoseconds() const {
+    return static_cast<int64_t>(static_cast<double>(ticks_.load()) / ticksPerNanosecond());
+}
+
+double AnsweringTime::milliseconds(uint64_t ticks) const {
+    return static_cast<double>(ticks) / ticksPerNanosecond() / 1e6;
 }
 
 AnsweringSpan::AnsweringSpan() : start_(AnsweringTime::ticks()), outermost_(openSpans++ == 0) {}

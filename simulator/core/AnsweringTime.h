@@ -22,10 +22,15 @@ public:
     // The whole time so far, converted at the counter's rate measured against the steady
     // clock since the host was made.
     int64_t nanoseconds() const;
+    // The whole time so far in the counter's ticks, and a span of ticks in milliseconds.
+    uint64_t answeredTicks() const { return ticks_; }
+    double milliseconds(uint64_t ticks) const;
     // The calls timed so far (suite releases among them).
     uint64_t answers() const { return answers_; }
 
 private:
+    double ticksPerNanosecond() const;
+
     std::atomic<uint64_t> ticks_{0};
     std::atomic<uint64_t> answers_{0};
     std::chrono::steady_clock::time_point madeAt_;

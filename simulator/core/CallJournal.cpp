@@ -1,22 +1,32 @@
 #include "simulator/core/CallJournal.h"
 
+#include "simulator/core/AnsweringTime.h"
 #include "simulator/core/CallerScope.h"
 
 namespace sim {
 
-uint64_t CallJournal::begin(const std::string& function, std::string detail,
-                            bool userInterfaceThread) {
+uint64_t CallJournal::begin(const char* function, std::string detail, bool userInterfaceThread,
+                            uint64_t answeredBefore) {
+    const uint64_t began = AnsweringTime::ticks();
+    std::string caller = currentCaller();
     std::lock_guard lock(mutex_);
-    const uint64_t sequence = first_ + entries_.size();
-    entries_.push_back({sequence, function, std::move(detail), currentCaller(), userInterfaceThread,
-                        A_Err_NONE});
+    const uint64_t sequence = first_ + records_.size();
+    const std::string* detailText = &*texts_.insert(std::move(detail)).first;
+    const std::string* callerText = &*texts_.insert(std::move(caller)).first;
+    records_.push_back({{function, began, began, answeredBefore}, detailText, callerText, userInterfaceThread, A_Err_NONE});
+    auto counted = counts_.find(function);
+    if (counted == counts_.end()) counted = counts_.emplace(function, 0).first;
+    ++counted->second;
     return sequence;
 }
 
 void CallJournal::finish(uint64_t sequence, A_Err result) {
+    const uint64_t ended = AnsweringTime::ticks();
     std::lock_guard lock(mutex_);
-    if (sequence >= first_ && sequence - first_ < entries_.size()) {
-        entries_[sequence - first_].result = result;
+    if (sequence >= first_ && sequence - first_ < records_.size()) {
+        Record& record = records_[sequence - first_];
+        record.result = result;
+        record.timing.ended = ended;
     }
 }
 
@@ -25,31 +35,57 @@ void CallJournal::addProblem(std::string problem) {
     problems_.push_back(std::move(problem));
 }
 
+void CallJournal::dropRecords() {
+    first_ += records_.size();
+    records_.clear();
+    texts_.clear();
+}
+
+void CallJournal::beginRenderCall() {
+    std::lock_guard lock(mutex_);
+    dropRecords();
+}
+
+uint64_t CallJournal::nextSequence() const {
+    std::lock_guard lock(mutex_);
+    return first_ + records_.size();
+}
+
+CallJournal::Entry CallJournal::entryOf(uint64_t sequence, const Record& record) const {
+    return {sequence, record.timing.function, *record.detail, *record.caller, record.userInterfaceThread,
+            record.result};
+}
+
 std::vector<CallJournal::Entry> CallJournal::entries() const {
     std::lock_guard lock(mutex_);
-    return {entries_.begin(), entries_.end()};
+    std::vector<Entry> out;
+    out.reserve(records_.size());
+    for (size_t i = 0; i < records_.size(); ++i) out.push_back(entryOf(first_ + i, records_[i]));
+    return out;
+}
+
+void CallJournal::visitTimings(uint64_t sequence, const std::function<void(const Timing&)>& visit) const {
+    std::lock_guard lock(mutex_);
+    for (size_t i = sequence > first_ ? sequence - first_ : 0; i < records_.size(); ++i) visit(records_[i].timing);
 }
 
 std::vector<std::string> CallJournal::functions() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
-    out.reserve(entries_.size());
-    for (const Entry& entry : entries_) out.push_back(entry.function);
+    out.reserve(records_.size());
+    for (const Record& record : records_) out.push_back(record.timing.function);
     return out;
 }
 
 int CallJournal::count(const std::string& function) const {
     std::lock_guard lock(mutex_);
-    int count = 0;
-    for (const Entry& entry : entries_) count += entry.function == function;
-    return count;
+    auto it = counts_.find(function);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 std::map<std::string, int> CallJournal::counts() const {
     std::lock_guard lock(mutex_);
-    std::map<std::string, int> out;
-    for (const Entry& entry : entries_) ++out[entry.function];
-    return out;
+    return {counts_.begin(), counts_.end()};
 }
 
 std::vector<std::string> CallJournal::problems() const {
@@ -59,8 +95,8 @@ std::vector<std::string> CallJournal::problems() const {
 
 void CallJournal::clear() {
     std::lock_guard lock(mutex_);
-    first_ += entries_.size();
-    entries_.clear();
+    dropRecords();
+    counts_.clear();
 }
 
 }  // namespace sim

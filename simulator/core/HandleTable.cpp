@@ -30,7 +30,7 @@ void* HandleTable::addEntry(HandleKind kind, Owner owner, std::shared_ptr<void> 
                             std::type_index type, std::string label, const void* parent) {
     std::lock_guard lock(mutex_);
     const uintptr_t id = nextId_;
-    nextId_ += 0x10;
+    nextId_ += kIdStep;
     live_.emplace(id, Entry{kind, owner, std::move(payload), type, std::move(label), {}});
     auto parentEntry = live_.find(idOf(parent));
     if (parentEntry != live_.end()) parentEntry->second.children.push_back(id);
@@ -47,7 +47,12 @@ std::string HandleTable::describeMisuse(uintptr_t id, HandleKind wanted) const {
     }
     auto ended = ended_.find(id);
     if (ended != ended_.end()) return "a " + ended->second + " that has already ended";
+    if (wasMade(id)) return "a handle that has long since ended";
     return std::string("an unknown ") + kindName(wanted);
+}
+
+bool HandleTable::wasMade(uintptr_t id) const {
+    return id >= kFirstId && id < nextId_ && (id - kFirstId) % kIdStep == 0;
 }
 
 std::shared_ptr<void> HandleTable::find(const void* handle, HandleKind kind, std::type_index type,
@@ -65,6 +70,11 @@ void HandleTable::endLocked(uintptr_t id) {
     auto it = live_.find(id);
     if (it == live_.end()) return;
     ended_[id] = std::string(kindName(it->second.kind)) + " (" + it->second.label + ")";
+    endedOrder_.push_back(id);
+    if (endedOrder_.size() > kEndedNamed) {
+        ended_.erase(endedOrder_.front());
+        endedOrder_.pop_front();
+    }
     const std::vector<uintptr_t> children = std::move(it->second.children);
     live_.erase(it);
     for (uintptr_t child : children) endLocked(child);
@@ -81,7 +91,7 @@ bool HandleTable::dispose(const void* handle, HandleKind kind, const char* funct
     const uintptr_t id = idOf(handle);
     auto it = live_.find(id);
     if (it == live_.end() || it->second.kind != kind) {
-        const bool twice = ended_.count(id) != 0;
+        const bool twice = it == live_.end() && wasMade(id);
         problems_.push_back(std::string(function) + " was given " + describeMisuse(id, kind) +
                             (twice ? " (disposed twice?)" : ""));
         return false;

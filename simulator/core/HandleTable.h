@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace sim {
@@ -29,14 +31,19 @@ enum class HandleKind {
 const char* kindName(HandleKind kind);
 
 // One table for every handle the host gives out. Handles are never reused, so a stale one
-// is recognised. Leaks (module-owned handles still alive), double disposal, a handle of the
-// wrong kind, and a host-owned handle used after its call ended are all on record.
+// is recognised: by its kind and label when it is among the latest `kEndedNamed` to end,
+// and as an ended handle when older (its name is let go, so a long render holds no record
+// of every handle it made). Leaks (module-owned handles still alive), double disposal, a
+// handle of the wrong kind, and a host-owned handle used after its call ended are all on
+// record.
 class HandleTable {
 public:
     enum class Owner {
         Module,  // the module must dispose of it
         Host,    // the host ends it (at the end of a call, or with its parent)
     };
+    // How many of the latest ended handles are named when used again.
+    static constexpr size_t kEndedNamed = 16384;
 
     // A new live handle holding `payload`. A handle with a parent ends with it.
     template <typename T>
@@ -92,11 +99,16 @@ private:
                                const char* function) const;
     std::string describeMisuse(uintptr_t id, HandleKind wanted) const;
     void endLocked(uintptr_t id);
+    // A handle this table gave out, live or ended.
+    bool wasMade(uintptr_t id) const;
 
+    static constexpr uintptr_t kFirstId = 0x51000;
+    static constexpr uintptr_t kIdStep = 0x10;
     mutable std::mutex mutex_;
-    uintptr_t nextId_ = 0x51000;
+    uintptr_t nextId_ = kFirstId;
     std::map<uintptr_t, Entry> live_;
-    std::map<uintptr_t, std::string> ended_;  // id to "<kind> <label>"
+    std::unordered_map<uintptr_t, std::string> ended_;  // id to "<kind> (<label>)", the latest only
+    std::deque<uintptr_t> endedOrder_;                  // the ids in `ended_`, oldest first
     std::map<HandleKind, int> made_;
     mutable std::vector<std::string> problems_;
 };

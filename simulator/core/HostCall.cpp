@@ -18,7 +18,7 @@ HostCall::HostCall(const char* function, HostThread thread, std::string detail)
     runningFunction = function;
     HostState& host = currentHost();
     const bool onUiThread = host.isUserInterfaceThread();
-    sequence_ = host.calls.begin(function, std::move(detail), onUiThread);
+    sequence_ = host.calls.begin(function, std::move(detail), onUiThread, host.answering.answeredTicks());
     if (thread == HostThread::UserInterface && !onUiThread) {
         host.calls.addProblem(std::string(function) +
                               " called off the user-interface thread");

@@ -13,7 +13,7 @@ uintptr_t idOf(AEGP_MemHandle handle) { return reinterpret_cast<uintptr_t>(handl
 AEGP_MemHandle MemoryState::allocate(const std::string& what, AEGP_MemSize size, bool clear) {
     std::lock_guard lock(mutex_);
     const uintptr_t id = nextId_;
-    nextId_ += 0x10;
+    nextId_ += kIdStep;
     Block& block = blocks_[id];
     block.what = what;
     block.bytes.assign(size, clear ? 0 : 0xCD);  // uncleared blocks hold junk, as a host's would
@@ -45,8 +45,13 @@ const MemoryState::Block* MemoryState::find(AEGP_MemHandle handle) const {
     return it == blocks_.end() ? nullptr : &it->second;
 }
 
+bool MemoryState::wasMade(AEGP_MemHandle handle) const {
+    const uintptr_t id = idOf(handle);
+    return id >= kFirstId && id < nextId_ && (id - kFirstId) % kIdStep == 0;
+}
+
 A_Err MemoryState::misuse(const std::string& problem, AEGP_MemHandle handle) {
-    const bool stale = freed_.count(idOf(handle)) != 0;
+    const bool stale = wasMade(handle);
     problems_.push_back(problem + (stale ? " (already freed handle)" : " (unknown handle)"));
     return kHostErrorBadHandle;
 }
@@ -55,11 +60,10 @@ A_Err MemoryState::free(AEGP_MemHandle handle) {
     std::lock_guard lock(mutex_);
     Block* block = find(handle);
     if (block == nullptr) {
-        return misuse(freed_.count(idOf(handle)) ? "double free" : "free", handle);
+        return misuse(wasMade(handle) ? "double free" : "free", handle);
     }
     if (block->locks > 0) problems_.push_back("freed while locked: " + block->what);
     blocks_.erase(idOf(handle));
-    freed_.insert(idOf(handle));
     return A_Err_NONE;
 }
 

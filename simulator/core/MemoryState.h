@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -43,11 +42,14 @@ private:
     Block* find(AEGP_MemHandle handle);
     const Block* find(AEGP_MemHandle handle) const;
     A_Err misuse(const std::string& problem, AEGP_MemHandle handle);
+    // A handle this host gave out, live or freed: handles are made in order, never reused.
+    bool wasMade(AEGP_MemHandle handle) const;
 
+    static constexpr uintptr_t kFirstId = 0x1000;
+    static constexpr uintptr_t kIdStep = 0x10;
     mutable std::mutex mutex_;
-    uintptr_t nextId_ = 0x1000;  // handles are never reused, so stale ones are recognised
+    uintptr_t nextId_ = kFirstId;  // handles are never reused, so stale ones are recognised
     std::map<uintptr_t, Block> blocks_;
-    std::set<uintptr_t> freed_;
     std::vector<std::string> problems_;
 };
 

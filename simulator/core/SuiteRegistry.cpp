@@ -34,7 +34,7 @@ SPErr releaseThrough(const char* name, int32_t version) {
     HostState& host = currentHost();
     const uint64_t sequence =
         host.calls.begin("ReleaseSuite", describe(name ? name : "", version),
-                         host.isUserInterfaceThread());
+                         host.isUserInterfaceThread(), host.answering.answeredTicks());
     const SPErr result = host.suites.release(Slot, name, version);
     host.calls.finish(sequence, result);
     return result;
@@ -125,6 +125,7 @@ SPErr SuiteRegistry::acquire(int caller, const char* name, int32_t version, cons
         if (!null) ++slot->held[it->first];
     }
     events_.push_back({true, name ? name : "", version, result, callerName});
+    ++acquisitions_[events_.back().name];
     return result;
 }
 
@@ -144,6 +145,11 @@ SPErr SuiteRegistry::release(int caller, const char* name, int32_t version) {
     }
     events_.push_back({false, key.first, version, result, callerName});
     return result;
+}
+
+void SuiteRegistry::beginRenderCall() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
 }
 
 std::vector<SuiteRegistry::Event> SuiteRegistry::events() const {
@@ -171,9 +177,8 @@ std::vector<std::string> SuiteRegistry::problems() const {
 
 int SuiteRegistry::acquisitions(const std::string& name) const {
     std::lock_guard lock(mutex_);
-    int count = 0;
-    for (const Event& event : events_) count += event.acquire && event.name == name;
-    return count;
+    auto it = acquisitions_.find(name);
+    return it == acquisitions_.end() ? 0 : it->second;
 }
 
 int SuiteRegistry::acquisitions(const std::string& name, const std::string& caller) const {

@@ -10,8 +10,9 @@
 
 namespace sim {
 
-// The suites the host offers, by name and version, with every acquisition and release on
-// record. Each of the host's calls into the module (its start, each render call, each
+// The suites the host offers, by name and version, with acquisitions and releases on record:
+// in order from the latest render call of the host on (as the call journal keeps its calls),
+// counted per suite from the start. Each of the host's calls into the module (its start, each render call, each
 // effect call) hands the module a basic suite of its own, so a test can tell which one a
 // suite was acquired through, and a basic suite used after its call ended is caught.
 // Faults: a suite can be missing, or "succeed" with a null table.
@@ -52,13 +53,16 @@ public:
     SPErr acquire(int caller, const char* name, int32_t version, const void** table);
     SPErr release(int caller, const char* name, int32_t version);
 
+    // The host begins a render call: the events before it leave the ordered record.
+    void beginRenderCall();
+
     std::vector<Event> events() const;
     // Suites acquired and not yet released, as "name v<version> x<count>".
     std::vector<std::string> unreleased() const;
     // Releases of a suite that was not held, suites a call returned holding, dead basic suites.
     std::vector<std::string> problems() const;
     int acquisitions(const std::string& name) const;
-    // Acquisitions of a suite through one caller's basic suite.
+    // Acquisitions of a suite through one caller's basic suite, among the events held.
     int acquisitions(const std::string& name, const std::string& caller) const;
 
 private:
@@ -80,6 +84,7 @@ private:
     std::vector<Caller> callers_;
     int nextCaller_ = 1;
     std::vector<Event> events_;
+    std::map<std::string, int, std::less<>> acquisitions_;  // by suite name
     std::vector<std::string> problems_;
 };
 

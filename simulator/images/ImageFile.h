@@ -18,7 +18,9 @@ enum class ImageFormat { Png, Jpeg };
 std::vector<uint8_t> encodeImage(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba,
                                  ImageFormat format = ImageFormat::Png);
 
-// A world's pixels as a PNG file of 8-bit straight RGBA.
+// A world's pixels as a PNG file of straight RGBA: 8 bits per channel from an 8-bit world;
+// 16 bits from a 16-bit world (the host's 0..32768 scaled to 0..65535) and from a 32-bit one
+// (clamped to 0..1).
 void writePngFile(const std::filesystem::path& file, const WorldPixels& pixels);
 
 }  // namespace sim

@@ -149,6 +149,22 @@ const Item* LoadedProject::itemNamed(const std::string& name) const {
     return it == names_.end() ? nullptr : it->second;
 }
 
+const Item& LoadedProject::compToRender(const std::string& name) const {
+    const Item* item = name.empty() ? nullptr : itemNamed(name);
+    if (name.empty()) {
+        for (const Item& candidate : project_.items) {
+            if (candidate.type == ItemType::Comp) {
+                item = &candidate;
+                break;
+            }
+        }
+    }
+    if (item == nullptr || item->type != ItemType::Comp) {
+        throw std::invalid_argument("simulator: no composition " + name + " to render");
+    }
+    return *item;
+}
+
 const Item& LoadedProject::itemOf(const Composition& comp) const { return *compItems_.at(&comp); }
 
 const Composition& LoadedProject::compOf(const Layer& layer) const { return *layerComps_.at(&layer); }

@@ -33,6 +33,9 @@ public:
     static AEGP_LayerH handle(const Layer& layer);
 
     const Item* itemNamed(const std::string& name) const;
+    // The composition a render of `name` draws: the one so named, or the first one when the
+    // name is empty. Throws std::invalid_argument when there is none.
+    const Item& compToRender(const std::string& name) const;
     const Item& itemOf(const Composition& comp) const;
     const Composition& compOf(const Layer& layer) const;
     const Layer* layerById(const Composition& comp, uint32_t id) const;

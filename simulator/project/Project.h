@@ -3,7 +3,9 @@
 // compositions with their ordered layers, and each layer's switches, timing, streams,
 // markers and effects. A test builds one (SceneBuilder) or loads one from a scene file
 // (SceneFile); the host answers the module's calls from it, read-only while frames render.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -103,6 +105,10 @@ struct Composition {
     std::vector<Layer> layers;   // index 0 is the top layer
     double cameraDistance = 0;   // the default camera's; 0: width x 25 / 18
     double frameRate = 30;
+
+    // The host's frames a second: the rate rounded to a whole number, at least 1. A frame
+    // lasts 1 / this.
+    long wholeFrameRate() const { return std::max(1L, std::lround(frameRate)); }
 };
 
 enum class ItemType { Comp, Footage, Solid };

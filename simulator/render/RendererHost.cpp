@@ -148,21 +148,13 @@ A_Err RendererHost::instanceFor(const std::string& comp, PR_InstanceDataH* insta
 }
 
 RenderOutcome RendererHost::render(const RenderRequest& request) {
-    auto project = host_.project();
-    const Item* item = request.comp.empty() ? nullptr : project->itemNamed(request.comp);
-    if (request.comp.empty()) {
-        for (const Item& candidate : project->data().items) {
-            if (candidate.type == ItemType::Comp) {
-                item = &candidate;
-                break;
-            }
-        }
-    }
-    if (item == nullptr || item->type != ItemType::Comp) {
-        throw std::invalid_argument("simulator: no composition " + request.comp + " to render");
-    }
-    const PR_ArtisanEntryPoints& e = entries();
     RenderOutcome outcome;
+    outcome.times.began = AnsweringTime::ticks();
+    host_.calls.beginRenderCall();
+    host_.suites.beginRenderCall();
+    auto project = host_.project();
+    const Item* item = &project->compToRender(request.comp);
+    const PR_ArtisanEntryPoints& e = entries();
     PR_InstanceDataH instance = nullptr;
     outcome.setup = instanceFor(item->name, &instance, &outcome.failedCall);
     const int number = ++calls_;
@@ -204,14 +196,23 @@ RenderOutcome RendererHost::render(const RenderRequest& request) {
     }
     if (outcome.setup == A_Err_NONE) {
         InData in(host_, outcome.caller);
+        RenderTimes& times = outcome.times;
+        times.firstEntryCall = host_.calls.nextSequence();
+        times.answeredAtEntry = host_.answering.answeredTicks();
+        times.entryBegan = AnsweringTime::ticks();
         outcome.result = e.render_func(&in.data, kGlobalContext, kInstanceContext, context,
                                        globalData_, instance, renderData);
+        times.entryEnded = AnsweringTime::ticks();
+        times.answeredAtEntryEnd = host_.answering.answeredTicks();
         if (outcome.result != A_Err_NONE) outcome.failedCall = outcome.caller;
     }
     handles.end(context);
     outcome.destination = *state->destination;
-    std::lock_guard lock(state->mutex);
-    outcome.progress = state->progress;
+    {
+        std::lock_guard lock(state->mutex);
+        outcome.progress = state->progress;
+    }
+    outcome.times.ended = AnsweringTime::ticks();
     return outcome;
 }
 

@@ -30,6 +30,18 @@ struct RenderRequest {
     int cancelAtProgress = 0;          // the k-th progress report answers "cancelled"
 };
 
+// When a render call's parts ran, on the time-stamp counter (AnsweringTime::ticks), with
+// the host's answering time (AnsweringTime::answeredTicks) around the render entry.
+struct RenderTimes {
+    uint64_t began = 0;              // the host's whole call, set-ups and contexts included
+    uint64_t ended = 0;
+    uint64_t entryBegan = 0;         // the render entry; both 0 when a set-up failed
+    uint64_t entryEnded = 0;
+    uint64_t answeredAtEntry = 0;
+    uint64_t answeredAtEntryEnd = 0;
+    uint64_t firstEntryCall = 0;     // the journal's sequence number of the entry's first call
+};
+
 struct RenderOutcome {
     std::string caller;                // the render entry's call, as journaled: "render 3"
     std::string failedCall;            // the entry call that failed the frame: "instance set-up 2"
@@ -38,6 +50,7 @@ struct RenderOutcome {
     WorldPixels destination{AEGP_WorldType_8, 0, 0};  // as the call left it
     int layerContexts = 0;
     std::vector<ProgressReport> progress;
+    RenderTimes times;
 };
 
 class RendererHost {

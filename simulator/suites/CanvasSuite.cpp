@@ -87,7 +87,7 @@ A_Err getCompRenderTime(PR_RenderContextH handle, A_Time* time, A_Time* step) {
     answer.out(step);
     if (answer.failed()) return answer.error();
     *time = call->time;
-    *step = {1, static_cast<A_u_long>(std::max(1L, std::lround(call->comp->frameRate)))};
+    *step = {1, static_cast<A_u_long>(call->comp->wholeFrameRate())};
     return A_Err_NONE;
 }
 

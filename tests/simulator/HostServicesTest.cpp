@@ -1,11 +1,13 @@
 // The simulated host's services that every module test leans on: the call journal, faults on
 // the k-th call of any function, the user-interface-thread check, a basic suite per caller,
 // the handle table, and companion-script replies that call back into the host.
+#include <set>
 #include <thread>
 
 #include "hostapi/memory_suite.h"
 #include "hostapi/utility_suite.h"
 #include "simulator/core/CallerScope.h"
+#include "simulator/project/SceneBuilder.h"
 #include "support/LoadedModuleFixture.h"
 
 namespace {
@@ -147,6 +149,78 @@ TEST(HostHandleTest, LeaksDoubleDisposalWrongKindsAndEndedHandlesAreCaught) {
                             "AEGP_DisposeEffect was given a null effect reference"));
     EXPECT_THAT(handles.leaks(), ElementsAre("effect reference (QF Count)"));
     EXPECT_TRUE(handles.dispose(leaked, sim::HandleKind::Effect, "AEGP_DisposeEffect"));
+}
+
+// Handles are never reused: one given out long ago and ended (its name let go) is still told
+// from one the host never gave out, and still refused.
+TEST(HostHandleTest, AHandleEndedLongAgoIsStillRefusedAsEnded) {
+    sim::HandleTable handles;
+    using Owner = sim::HandleTable::Owner;
+    const auto make = [&handles] {
+        return handles.add(sim::HandleKind::Stream, Owner::Module, std::make_shared<int>(1), "Position");
+    };
+    void* first = make();
+    EXPECT_TRUE(handles.dispose(first, sim::HandleKind::Stream, "AEGP_DisposeStream"));
+    for (size_t i = 0; i < sim::HandleTable::kEndedNamed; ++i) {
+        handles.dispose(make(), sim::HandleKind::Stream, "AEGP_DisposeStream");
+    }
+    void* latest = make();
+    EXPECT_TRUE(handles.dispose(latest, sim::HandleKind::Stream, "AEGP_DisposeStream"));
+    const auto never = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(latest) + 0x10);
+    for (void* handle : {first, latest, never}) {
+        EXPECT_EQ(handles.get<int>(handle, sim::HandleKind::Stream, "AEGP_GetStreamType"), nullptr);
+    }
+    EXPECT_FALSE(handles.dispose(first, sim::HandleKind::Stream, "AEGP_DisposeStream"));
+    EXPECT_THAT(handles.problems(),
+                ElementsAre("AEGP_GetStreamType was given a handle that has long since ended",
+                            "AEGP_GetStreamType was given a stream (Position) that has already ended",
+                            "AEGP_GetStreamType was given an unknown stream",
+                            "AEGP_DisposeStream was given a handle that has long since ended (disposed twice?)"));
+
+    sim::MemoryState memory;
+    const AEGP_MemHandle block = memory.allocate("block", 4, true);
+    EXPECT_EQ(memory.free(block), A_Err_NONE);
+    EXPECT_NE(memory.free(block), A_Err_NONE);
+    EXPECT_NE(memory.free(reinterpret_cast<AEGP_MemHandle>(reinterpret_cast<uintptr_t>(block) + 0x10)), A_Err_NONE);
+    EXPECT_THAT(memory.problems(),
+                ElementsAre("double free (already freed handle)", "free (unknown handle)"));
+}
+
+// Frame after frame in one process, the journal and the suite events hold the calls from the
+// latest render call on, not every call so far: they stop growing, while the counts still
+// reach back to the start.
+class LongRenderTest : public qftest::LoadedModuleFixture {
+protected:
+    void SetUp() override { start(); }
+};
+
+TEST_F(LongRenderTest, TheJournalHoldsTheLatestRenderCallAndCountsEveryCall) {
+    sim::SceneBuilder scene;
+    scene.solid("Card", 4, 4, {1, 0, 0, 1});
+    scene.comp("Main", 8, 8).layer("Card").source("Card").threeD();
+    simulator.setProject(scene.project());
+    size_t callsHeld = 0, eventsHeld = 0;
+    sim::RenderOutcome latest;
+    for (int frame = 1; frame <= 5; ++frame) {
+        latest = simulator.render({});
+        ASSERT_EQ(latest.result, A_Err_NONE);
+        if (frame == 2) {
+            callsHeld = host().calls.entries().size();
+            eventsHeld = host().suites.events().size();
+        }
+    }
+    EXPECT_GT(callsHeld, 10u);
+    EXPECT_EQ(host().calls.entries().size(), callsHeld);
+    EXPECT_EQ(host().suites.events().size(), eventsHeld);
+
+    std::set<std::string> renderCallers;
+    for (const auto& entry : host().calls.entries()) {
+        if (entry.caller.rfind("render ", 0) == 0) renderCallers.insert(entry.caller);
+    }
+    EXPECT_THAT(renderCallers, ElementsAre(latest.caller));
+    EXPECT_EQ(host().calls.count("AEGP_GetCompToRender"), 5);
+    EXPECT_EQ(host().suites.acquisitions("AEGP Canvas Suite"),
+              5 * host().suites.acquisitions("AEGP Canvas Suite", latest.caller));
 }
 
 class CompanionCallbackTest : public qftest::LoadedModuleFixture {

@@ -1,6 +1,8 @@
-// qfsim's render command: the demo scene kept in the repo drawn by the module to a PNG, and a
-// frame that fails told as the user would see it.
+// qfsim's render command: the demo scene kept in the repo drawn by the module to a PNG, a
+// frame that fails told as the user would see it, and the command as a user runs it: a range
+// of frames, worlds of 16 and 32 bits, the timing line of each frame.
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -9,10 +11,12 @@
 #include "RenderCommand.h"
 #include "simulator/images/ImageFile.h"
 #include "support/ModuleFixture.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 const std::filesystem::path demoFolder = std::filesystem::path(QF_SOURCE_DIR) / "demo";
 
@@ -105,6 +109,149 @@ TEST(RenderCommandTest, AFailingFrameTellsWhatTheUserSeesAndWritesNothing) {
     }
     std::ostringstream usage;
     EXPECT_EQ(sim::renderCommand({L"only-a-scene.json"}, usage), 2);
+}
+
+// qfsim.exe itself, run as a user runs it; its output's lines without line ends.
+struct QfsimRun {
+    DWORD exitCode = 0;
+    std::vector<std::string> lines;
+    std::string output;
+};
+
+QfsimRun runQfsim(std::vector<std::wstring> arguments) {
+    arguments.insert(arguments.begin(), L"render");
+    const qftest::ProgramRun run =
+        qftest::runProgram(sim::builtModuleFile().parent_path() / "qfsim.exe", arguments, 120'000);
+    EXPECT_TRUE(run.ended);
+    QfsimRun result{run.exitCode, {}, run.output};
+    std::istringstream text(run.output);
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        result.lines.push_back(line);
+    }
+    return result;
+}
+
+// A small square sliding from left to right over a second, at ten frames a second: each
+// frame shows it somewhere else. Its colour is not a whole number of 8-bit steps.
+std::filesystem::path slidingSquare(const qf::test::TempFolder& folder) {
+    qf::test::writeFile(folder / "slide.json", R"({"items": [
+        {"solid": "Square", "width": 8, "height": 8, "color": [0.9, 0.45, 0.2, 1]},
+        {"comp": "Main", "width": 48, "height": 32, "frameRate": 10, "layers": [
+            {"name": "Square", "source": "Square", "threeD": true,
+             "position": {"keys": [[0, [8, 16, 0]], [1, [40, 16, 0]]]}}]}]})");
+    return folder / "slide.json";
+}
+
+// The largest difference of any channel of any pixel, in 8-bit steps.
+float largestDifference(const sim::Image& a, const sim::Image& b) {
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    float largest = 0;
+    for (size_t i = 0; i < std::min(a.pixels.size(), b.pixels.size()); ++i) {
+        const sim::Color &p = a.pixels[i], &q = b.pixels[i];
+        for (float d : {p.red - q.red, p.green - q.green, p.blue - q.blue, p.alpha - q.alpha}) {
+            largest = std::max(largest, std::abs(d) * 255);
+        }
+    }
+    return largest;
+}
+
+// Bits per channel of a PNG file, from its header.
+int pngBitDepth(const std::filesystem::path& file) {
+    const std::string bytes = qftest::readFile(file);
+    return bytes.size() > 24 ? static_cast<unsigned char>(bytes[24]) : 0;
+}
+
+struct FrameTimes {
+    int frame;
+    double module, host, pass, output, total;
+};
+
+// The timing lines of a run, in the form scripts read.
+std::vector<FrameTimes> timingLines(const QfsimRun& run) {
+    static const std::regex form(
+        R"(frame (\d+): module (\d+\.\d) ms \(host (\d+\.\d) ms\) \| pass (\d+\.\d) ms \| )"
+        R"(output (\d+\.\d) ms \| total (\d+\.\d) ms)");
+    std::vector<FrameTimes> times;
+    for (const std::string& line : run.lines) {
+        if (line.rfind("frame ", 0) != 0) continue;
+        std::smatch m;
+        EXPECT_TRUE(std::regex_match(line, m, form)) << line;
+        if (m.empty()) continue;
+        times.push_back({std::stoi(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5]),
+                         std::stod(m[6])});
+    }
+    return times;
+}
+
+TEST(RenderCommandRangeTest, FramesOneFrameApartFollowTheAnimationEachWithItsTimes) {
+    qf::test::TempFolder folder;
+    const std::wstring scene = slidingSquare(folder).wstring();
+    const QfsimRun range = runQfsim({scene, (folder / "slide.png").wstring(), L"Main", L"0.5", L"--frames", L"3"});
+    ASSERT_EQ(range.exitCode, 0u) << range.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "slide.png")) << "a range writes numbered files only";
+    std::vector<sim::Image> frames;
+    for (const char* name : {"slide-0000.png", "slide-0001.png", "slide-0002.png"}) {
+        EXPECT_THAT(range.output, HasSubstr("rendered 48x32 from 1 layer contexts into " + (folder / name).string()));
+        ASSERT_TRUE(std::filesystem::exists(folder / name)) << name;
+        frames.push_back(sim::decodeImageFile(folder / name));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "slide-0003.png"));
+    EXPECT_GT(largestDifference(frames[0], frames[1]), 100) << "the square moved";
+    EXPECT_GT(largestDifference(frames[1], frames[2]), 100) << "the square moved";
+
+    const QfsimRun single = runQfsim({scene, (folder / "single.png").wstring(), L"Main", L"0.6"});
+    ASSERT_EQ(single.exitCode, 0u) << single.output;
+    EXPECT_EQ(largestDifference(frames[1], sim::decodeImageFile(folder / "single.png")), 0)
+        << "frame 1 is one frame duration after the first";
+
+    const std::vector<FrameTimes> times = timingLines(range);
+    ASSERT_EQ(times.size(), 3u) << range.output;
+    for (int i = 0; i < 3; ++i) {
+        const FrameTimes& t = times[i];
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_EQ(t.frame, i);
+        EXPECT_GT(t.host, 0);
+        EXPECT_GE(t.module, t.host) << "the host's answering is part of the module's evaluation";
+        EXPECT_GT(t.pass, 0);
+        EXPECT_GT(t.output, 0);
+        EXPECT_GE(t.total + 0.2, t.module + t.pass + t.output) << "the phases lie within the render call";
+    }
+    EXPECT_EQ(timingLines(single).size(), 1u);
+}
+
+TEST(RenderCommandRangeTest, WorldsOf16And32BitsGive16BitPngsOfTheSamePicture) {
+    qf::test::TempFolder folder;
+    const std::wstring scene = slidingSquare(folder).wstring();
+    const QfsimRun eight = runQfsim({scene, (folder / "8.png").wstring(), L"Main", L"0.3"});
+    ASSERT_EQ(eight.exitCode, 0u) << eight.output;
+    EXPECT_EQ(pngBitDepth(folder / "8.png"), 8);
+    const sim::Image reference = sim::decodeImageFile(folder / "8.png");
+    for (const wchar_t* depth : {L"16", L"32"}) {
+        const std::filesystem::path png = folder / (std::wstring(depth) + L".png");
+        const QfsimRun run = runQfsim({scene, png.wstring(), L"Main", L"0.3", L"--depth", depth});
+        SCOPED_TRACE(png.string());
+        ASSERT_EQ(run.exitCode, 0u) << run.output;
+        EXPECT_EQ(pngBitDepth(png), 16);
+        EXPECT_LE(largestDifference(sim::decodeImageFile(png), reference), 1.01f);
+    }
+}
+
+TEST(RenderCommandRangeTest, ArgumentsOutsideTheUsageAreRefused) {
+    const std::vector<std::vector<std::wstring>> cases = {
+        {L"a.json", L"a.png", L"--frames"},          {L"a.json", L"a.png", L"--frames", L"0"},
+        {L"a.json", L"a.png", L"--frames", L"2x"},   {L"a.json", L"a.png", L"--depth", L"12"},
+        {L"a.json", L"a.png", L"--speed", L"2"},     {L"a.json", L"a.png", L"Main", L"0", L"--frames"},
+        {L"a.json", L"--frames", L"2"},              {L"a.json", L"a.png", L"Main", L"0", L"extra"},
+    };
+    for (const std::vector<std::wstring>& arguments : cases) {
+        const QfsimRun run = runQfsim(arguments);
+        SCOPED_TRACE(run.output);
+        EXPECT_EQ(run.exitCode, 2u);
+        EXPECT_THAT(run.output,
+                    StartsWith("usage: qfsim render SCENE PNG [COMP [SECONDS]] [--frames N] [--depth 8|16|32]"));
+    }
 }
 
 }  // namespace
