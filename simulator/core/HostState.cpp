@@ -12,8 +12,9 @@ namespace {
 std::atomic<HostState*> current{nullptr};
 }
 
-HostState::HostState(ScriptEngine& scripts, PanelHost& panels)
+HostState::HostState(ScriptEngine& scripts, PanelHost& panels, EffectHost& effects)
     : scripts(scripts),
+      effects(effects),
       panels(panels),
       userInterfaceThread_(GetCurrentThreadId()),
       project_(std::make_shared<LoadedProject>(Project{})) {

@@ -18,11 +18,11 @@
 #include "simulator/core/HostMenu.h"
 #include "simulator/core/MemoryState.h"
 #include "simulator/core/SuiteRegistry.h"
-#include "simulator/effects/EffectHost.h"
 #include "simulator/project/LoadedProject.h"
 
 namespace sim {
 
+class EffectHost;
 class PanelHost;
 class ScriptEngine;
 
@@ -83,7 +83,7 @@ class HostState {
 public:
     // Becomes the current host; only one exists at a time. The script engine and the panels
     // are the owner's, made before the host and gone after it.
-    HostState(ScriptEngine& scripts, PanelHost& panels);
+    HostState(ScriptEngine& scripts, PanelHost& panels, EffectHost& effects);
     ~HostState();
     HostState(const HostState&) = delete;
     HostState& operator=(const HostState&) = delete;
@@ -95,7 +95,7 @@ public:
     MemoryState memory;
     HandleTable handles;
     ScriptEngine& scripts;
-    EffectHost effects{*this};
+    EffectHost& effects;
 
     // Time spent answering the module's calls (the outermost ones), for benchmarks that set
     // the module's own work apart from the simulated host's.

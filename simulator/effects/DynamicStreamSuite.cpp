@@ -2,6 +2,7 @@
 #include "hostapi/dynamic_stream_suite.h"
 #include "simulator/core/HostCall.h"
 #include "simulator/core/HostState.h"
+#include "simulator/effects/EffectHost.h"
 #include "simulator/suites/Answer.h"
 #include "simulator/suites/StreamRecords.h"
 

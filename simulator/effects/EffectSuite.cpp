@@ -5,6 +5,7 @@
 #include "hostapi/effect_suite.h"
 #include "simulator/core/HostCall.h"
 #include "simulator/core/HostState.h"
+#include "simulator/effects/EffectHost.h"
 #include "simulator/suites/Answer.h"
 #include "simulator/suites/StreamRecords.h"
 

@@ -23,7 +23,8 @@ std::filesystem::path programFolder() {
 std::filesystem::path builtModuleFile() { return programFolder() / "Quillform.aex"; }
 std::filesystem::path standInScriptFile() { return programFolder() / "Quillform.jsx"; }
 
-Simulator::Simulator() : host_(scripts_, panels_), companion_(host_.scripts), renderer_(host_) {
+Simulator::Simulator()
+    : host_(scripts_, panels_, effects_), effects_(host_), companion_(host_.scripts), renderer_(host_) {
     scripts_.menuCommandIds = {{"Duplicate", kCommandDuplicate}, {"Clear", kCommandClear}};
     scripts_.onExecuteCommand = [this](AEGP_Command command) { dispatchCommand(host_, command); };
     scripts_.onIdle = [this] { runIdleHooks(host_, 100); };

@@ -12,6 +12,7 @@
 #include "simulator/core/HostState.h"
 #include "simulator/windows/MainWindow.h"
 #include "simulator/core/PluginModule.h"
+#include "simulator/effects/EffectHost.h"
 #include "simulator/project/Project.h"
 #include "simulator/render/RendererHost.h"
 #include "simulator/scripting/ScriptEngine.h"
@@ -77,10 +78,12 @@ public:
     std::vector<std::string> hygieneProblems() const;
 
 private:
-    // The host's script engine and panels, which it refers to.
+    // The host's script engine, panels and effects, which it refers to. The effects stand on
+    // the host in turn: made after it, and ended while it still answers.
     ScriptEngine scripts_;
     PanelHost panels_;
     HostState host_;
+    EffectHost effects_;
     CompanionScript companion_;
     std::unique_ptr<PluginModule> module_;
     std::unique_ptr<MainWindow> mainWindow_;
