@@ -24,6 +24,8 @@ public:
     int64_t nanoseconds() const;
     // The calls timed so far (suite releases among them).
     uint64_t answers() const { return answers_; }
+    // The whole time so far in counter ticks, for a span timed by `ticks()` on the same thread.
+    uint64_t ticksSoFar() const { return ticks_; }
 
 private:
     std::atomic<uint64_t> ticks_{0};
