@@ -211,7 +211,7 @@ FrameFigures timeFrame(sim::Simulator& simulator, const A_Time& time) {
 
 // The child: one run of `clones` clones, `frames` frames one frame duration apart, each
 // printed as one line for the parent.
-int runFrames(int clones, int frames) {
+int renderRun(int clones, int frames) {
     const std::filesystem::path demo = std::filesystem::absolute(QF_DEMO_DIR);
     std::ifstream ringFile(demo / "ring.json", std::ios::binary);
     const nlohmann::ordered_json ring = nlohmann::ordered_json::parse(ringFile);
@@ -234,33 +234,28 @@ int runFrames(int clones, int frames) {
     return 0;
 }
 
-// The parent: the frames of every run of one size, by frame number.
-std::vector<std::vector<FrameFigures>> runSize(const std::filesystem::path& self, int clones) {
-    std::vector<std::vector<FrameFigures>> byFrame(framesPerRun);
-    for (int run = 0; run < runs; ++run) {
-        const qftest::ProgramRun child = qftest::runProgram(
-            self, {L"--frames", std::to_wstring(clones), std::to_wstring(framesPerRun)}, runTimeoutMs);
-        std::istringstream lines(child.output);
-        std::string line;
-        int read = 0;
-        while (std::getline(lines, line)) {
-            FrameFigures f;
-            int k = 0;
-            if (std::sscanf(line.c_str(), FrameFigures::format, &k, &f.contexts, &f.hostCalls, &f.indexMs, &f.partsMs,
-                            &f.answeringMs, &f.moduleMs, &f.framePassMs, &f.colourMs, &f.colourModuleMs) != 10 ||
-                k < 0 || k >= framesPerRun) {
-                continue;
-            }
-            byFrame[k].push_back(f);
-            ++read;
-        }
-        if (!child.ended || child.exitCode != 0 || read != framesPerRun) {
-            std::fprintf(stderr, "run %d of %d clones failed (exit code %lu):\n%s\n", run + 1, clones, child.exitCode,
-                         child.output.c_str());
-            std::exit(1);
+// The parent: one run of `clones` clones in a child process, its frames in order.
+std::vector<FrameFigures> runOnce(const std::filesystem::path& self, int clones) {
+    const qftest::ProgramRun child =
+        qftest::runProgram(self, {L"--frames", std::to_wstring(clones), std::to_wstring(framesPerRun)}, runTimeoutMs);
+    std::vector<FrameFigures> frames;
+    std::istringstream lines(child.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        FrameFigures f;
+        int k = 0;
+        if (std::sscanf(line.c_str(), FrameFigures::format, &k, &f.contexts, &f.hostCalls, &f.indexMs, &f.partsMs,
+                        &f.answeringMs, &f.moduleMs, &f.framePassMs, &f.colourMs, &f.colourModuleMs) == 10 &&
+            k == static_cast<int>(frames.size())) {
+            frames.push_back(f);
         }
     }
-    return byFrame;
+    if (!child.ended || child.exitCode != 0 || static_cast<int>(frames.size()) != framesPerRun) {
+        std::fprintf(stderr, "a run of %d clones failed (exit code %lu):\n%s\n", clones, child.exitCode,
+                     child.output.c_str());
+        std::exit(1);
+    }
+    return frames;
 }
 
 double medianOf(const std::vector<FrameFigures>& frames, double FrameFigures::*figure) {
@@ -277,22 +272,31 @@ struct SizeResult {
 
 const char* met(bool yes) { return yes ? "yes" : "NO"; }
 
-// Prints the first frame's and the later frames' medians of one size.
-SizeResult reportSize(int clones, const std::vector<std::vector<FrameFigures>>& byFrame) {
-    std::vector<FrameFigures> later;
-    for (size_t k = 1; k < byFrame.size(); ++k) later.insert(later.end(), byFrame[k].begin(), byFrame[k].end());
+// Prints the first frame's and the later frames' medians of one size's runs.
+SizeResult reportSize(int clones, const std::vector<std::vector<FrameFigures>>& sizeRuns) {
+    std::vector<FrameFigures> firsts, later;
+    std::vector<double> secondOverFirst;
+    for (const std::vector<FrameFigures>& run : sizeRuns) {
+        firsts.push_back(run[0]);
+        later.insert(later.end(), run.begin() + 1, run.end());
+        secondOverFirst.push_back(run[1].moduleMs / run[0].moduleMs);
+    }
     for (const bool first : {true, false}) {
-        const std::vector<FrameFigures>& frames = first ? byFrame[0] : later;
+        const std::vector<FrameFigures>& frames = first ? firsts : later;
         const double module = medianOf(frames, &FrameFigures::moduleMs);
         const double pass = medianOf(frames, &FrameFigures::framePassMs);
-        const double share = module / pass;
+        // Each frame's own share, so that a change of load between frames cancels out.
+        std::vector<double> shares;
+        for (const FrameFigures& f : frames) shares.push_back(f.moduleMs / f.framePassMs);
+        const double share = qfbench::median(shares);
+        // The first frame imports and uploads what the later ones keep: its share has no goal.
+        const std::string goal = first ? "-" : std::to_string(evaluationShareGoal).substr(0, 4);
         std::printf("%7d %6s %9d %11.0f %9.1f %9.1f %10.1f %9.1f %9.1f %8.3f %5s %4s\n", clones, first ? "first" : "later",
-                    frames[0].contexts, medianOf(frames, &FrameFigures::hostCalls), medianOf(frames, &FrameFigures::indexMs), medianOf(frames, &FrameFigures::partsMs),
-                    medianOf(frames, &FrameFigures::answeringMs), module, pass, share,
-                    first ? "-" : "0.05", first ? "" : met(share <= evaluationShareGoal));
+                    frames[0].contexts, medianOf(frames, &FrameFigures::hostCalls),
+                    medianOf(frames, &FrameFigures::indexMs), medianOf(frames, &FrameFigures::partsMs),
+                    medianOf(frames, &FrameFigures::answeringMs), module, pass, share, goal.c_str(),
+                    first ? "" : met(share <= evaluationShareGoal));
     }
-    std::vector<double> secondOverFirst;
-    for (int run = 0; run < runs; ++run) secondOverFirst.push_back(byFrame[1][run].moduleMs / byFrame[0][run].moduleMs);
     return {medianOf(later, &FrameFigures::moduleMs) / clones, medianOf(later, &FrameFigures::colourModuleMs) / clones,
             qfbench::median(secondOverFirst)};
 }
@@ -321,7 +325,7 @@ double matchAllMs(int instances) {
 
 int main(int argc, char** argv) {
     try {
-        if (argc == 4 && std::strcmp(argv[1], "--frames") == 0) return runFrames(std::atoi(argv[2]), std::atoi(argv[3]));
+        if (argc == 4 && std::strcmp(argv[1], "--frames") == 0) return renderRun(std::atoi(argv[2]), std::atoi(argv[3]));
         if (argc > 1) runs = std::max(1, std::atoi(argv[1]));
         if (argc > 2) framesPerRun = std::max(2, std::atoi(argv[2]));
         wchar_t self[MAX_PATH] = {};
@@ -329,12 +333,17 @@ int main(int argc, char** argv) {
 
         std::printf("Scene evaluation benchmark: the demo's ring grown to 1,000 and 10,000 clones, 1280x720, final "
                     "quality, Direct3D 11 GPU;\nmedians of %d runs, each a fresh process rendering %d frames "
-                    "1/24 s apart (later: frames 2 to %d)\n",
+                    "1/24 s apart (later: frames 2 to %d); mod/pass: the median of each frame's own share\n",
                     runs, framesPerRun, framesPerRun);
         std::printf("%7s %6s %9s %11s %9s %9s %10s %9s %9s %8s %5s %4s\n", "clones", "frame", "contexts", "host calls",
                     "index ms", "parts ms", "answer ms", "module ms", "pass ms", "mod/pass", "goal", "met");
+        // The sizes take turns, so that a change of load on the machine falls on both.
+        std::vector<std::vector<FrameFigures>> runsOfSize[2];
+        for (int run = 0; run < runs; ++run) {
+            for (int i = 0; i < 2; ++i) runsOfSize[i].push_back(runOnce(self, sizes[i]));
+        }
         SizeResult results[2];
-        for (int i = 0; i < 2; ++i) results[i] = reportSize(sizes[i], runSize(self, sizes[i]));
+        for (int i = 0; i < 2; ++i) results[i] = reportSize(sizes[i], runsOfSize[i]);
 
         const double growth = results[1].laterModulePerClone / results[0].laterModulePerClone;
         std::printf("\nmodule's evaluation per clone, later frames, at 10,000 over at 1,000: %.2f (goal %.2f, met %s)\n",
