@@ -26,6 +26,7 @@
 
 #include "AssetTestSupport.h"
 #include "GlbBuilder.h"
+#include "Median.h"
 #include "assets/AssetKey.h"
 #include "assets/ByteStream.h"
 #include "assets/ImageCache.h"
@@ -45,12 +46,6 @@ double milliseconds(const std::function<void()>& run) {
     run();
     const auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // What one side of a comparison runs: `prepare` untimed, then `run` timed.
@@ -84,9 +79,9 @@ void compare(const char* what, const Timed& ours, const char* floorName, const T
         floorTimes.push_back(f);
         ratios.push_back(o / f);
     }
-    const double ratio = median(ratios);
+    const double ratio = qfbench::median(ratios);
     std::printf("%-30s %8.1f ms | floor %-38s %8.1f ms | ratio %.2f, goal %.2f  %s\n", what,
-                median(oursTimes), floorName, median(floorTimes), ratio, goal,
+                qfbench::median(oursTimes), floorName, qfbench::median(floorTimes), ratio, goal,
                 ratio <= goal ? "met" : "MISSED");
     std::fflush(stdout);
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Median.h"
 #include "render/DrawList.h"
 #include "render/DrawRuns.h"
 #include "render/FrameCamera.h"
@@ -255,11 +256,6 @@ private:
     std::vector<float> pixels_;
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct RaceResult {
     double firstMs = 0;   // median
     double secondMs = 0;  // median
@@ -289,7 +285,7 @@ RaceResult race(const std::function<void()>& first, const std::function<void()>&
         secondTimes.push_back(b);
         ratios.push_back(a / b);
     }
-    return {median(firstTimes), median(secondTimes), median(ratios)};
+    return {qfbench::median(firstTimes), qfbench::median(secondTimes), qfbench::median(ratios)};
 }
 
 float largestDifference(const std::vector<float>& a, const std::vector<float>& b) {

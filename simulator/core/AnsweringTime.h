@@ -22,7 +22,8 @@ public:
     // The whole time so far, converted at the counter's rate measured against the steady
     // clock since the host was made.
     int64_t nanoseconds() const;
-    // The whole time so far in the counter's ticks, and a span of ticks in milliseconds.
+    // The whole time so far in the counter's ticks (comparable with a span timed by `ticks()`
+    // on the same thread), and a span of ticks in milliseconds.
     uint64_t answeredTicks() const { return ticks_; }
     double milliseconds(uint64_t ticks) const;
     // The calls timed so far (suite releases among them).
