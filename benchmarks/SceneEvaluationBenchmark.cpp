@@ -1,16 +1,20 @@
 // Scene evaluation against the frame pass it feeds, on the demo's ring grown to 1,000 and
 // 10,000 clones (each clone's carrier with the demo's artwork, OBJ model and built-in meshes).
-// Inside a real render call of the simulated host, the module's code (linked in) reads the
-// camera and lights, indexes the composition, matches every layer context and builds the parts;
-// then renderScene draws them. Several frames render one after another in one process, the
-// module's caches carrying over as in the host, so the first frame and the later ones are
-// reported apart. Each run is a fresh process (the program runs itself), so every first frame
-// starts with empty caches; the figures are medians over the runs.
+// The simulated host loads the built module and renders each frame through the module's real
+// render entry, as `qfsim render` does, and the render call is split into the phases
+// `qfsim render` prints: the module's evaluation (with the host's answering inside it), the
+// frame pass, the output and the whole call. Several frames render one after another in one
+// process, the module's caches carrying over as in the host, so the first frame and the later
+// ones are reported apart. Each run is a fresh process (the program runs itself), so every
+// first frame starts with empty caches; the figures are medians over the runs.
 //
-// The module's own time is the evaluation's time on the render thread less the simulated
-// host's time answering the calls it made, both read from the processor's time-stamp counter
-// on that thread: the answers lie inside the evaluation, so the difference cannot go negative.
-// The few nanoseconds of each call outside the host's own timing count as the module's.
+// The module's own time is the evaluation less the host's answering of its calls, both read
+// from the processor's time-stamp counter on the render thread: the answers lie inside the
+// evaluation, so the difference cannot go negative.
+//
+// Two rows time single pieces of the module that no render call sets apart, by calling them
+// (linked in) directly: the colour of every clone by a fresh evaluator, in the same host
+// after each frame, and matching alone on a made-up set of instances.
 #include <windows.h>
 
 #include <algorithm>
@@ -21,28 +25,25 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Median.h"
 #include "RingScene.h"
 #include "host/AEError.h"
-#include "host/HostMatrix.h"
-#include "host/LayerStreamValue.h"
 #include "host/ModuleGlobals.h"
 #include "host/ObjectData.h"
-#include "render/CompositionLights.h"
-#include "render/FramePass.h"
-#include "render/LayerParts.h"
-#include "render/RenderCallSuites.h"
+#include "host/SuiteHolder.h"
 #include "scene/CandidateSet.h"
 #include "scene/CloneColorEvaluator.h"
 #include "scene/Hierarchy.h"
 #include "simulator/core/AnsweringTime.h"
 #include "simulator/facade/Simulator.h"
+#include "simulator/project/LoadedProject.h"
 #include "simulator/project/SceneFile.h"
+#include "simulator/render/FramePhases.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -60,6 +61,7 @@ constexpr double secondFrameGoal = 0.5;
 constexpr double colourGrowthGoal = 1.5, matchingGrowthGoal = 1.5;
 
 constexpr int sizes[] = {1000, 10000};
+constexpr const char* compName = "Main";
 int runs = 3;          // processes per size; the first argument sets another number
 int framesPerRun = 3;  // the second argument sets another number, at least 2
 constexpr int matchingRounds = 7;
@@ -70,8 +72,8 @@ double msSince(Clock::time_point start) {
 }
 
 // Time on this thread since it was made, split into the simulated host's answering and the
-// rest. Both are counter ticks of this thread, turned into milliseconds at the counter's rate
-// over the span itself.
+// rest. Both are counter ticks, turned into milliseconds at the counter's rate over the span
+// itself; no other thread calls the host meanwhile.
 class HostShare {
 public:
     explicit HostShare(const sim::AnsweringTime& answering)
@@ -80,14 +82,13 @@ public:
 
     struct Split {
         double ms = 0;
-        double answeringMs = 0;
-        double moduleMs = 0;  // ms less answeringMs
+        double moduleMs = 0;  // ms less the host's answering
     };
     Split sofar() const {
         const uint64_t ticks = sim::AnsweringTime::ticks() - startTicks_;
         const uint64_t answered = answering_.answeredTicks() - startAnswering_;
         const double ms = msSince(start_), msPerTick = ticks > 0 ? ms / static_cast<double>(ticks) : 0;
-        return {ms, static_cast<double>(answered) * msPerTick, static_cast<double>(ticks - answered) * msPerTick};
+        return {ms, static_cast<double>(ticks - answered) * msPerTick};
     }
 
 private:
@@ -99,118 +100,44 @@ private:
 // One frame of one run, as the child process reports it to the parent.
 struct FrameFigures {
     int contexts = 0;
-    double hostCalls = 0;  // made while evaluating
-    double indexMs = 0;    // the camera, the lights and the composition index
-    double partsMs = 0;    // matching the layer contexts and building their parts
-    double answeringMs = 0;
-    double moduleMs = 0;   // index and parts less the host's answering
-    double framePassMs = 0;
+    double hostCalls = 0;  // made in the render call
+    sim::FramePhases phases;
     double colourMs = 0;   // every clone's colour by a fresh evaluator
     double colourModuleMs = 0;
+
+    double ownMs() const { return phases.moduleMs - phases.hostMs; }
+    double ownShareOfPass() const { return ownMs() / phases.passMs; }
 
     static constexpr const char* format = "frame %d %d %lf %lf %lf %lf %lf %lf %lf %lf";
 };
 
-// The frame's view and zoom from the composition's active camera, as the render call takes them.
-void setCamera(const qf::RenderCallSuites& suites, PR_RenderContextH call, const A_Time& time, qf::RenderFrame& frame) {
-    AEGP_LayerH camera = nullptr;
-    qf::throwIfAeError(suites.cameras->AEGP_GetCamera(call, &time, &camera));
-    if (camera == nullptr) throw std::runtime_error("the ring's composition has no camera");
-    A_Matrix4 toWorld{};
-    qf::throwIfAeError(suites.layers->AEGP_GetLayerToWorldXform(camera, &time, &toWorld));
-    frame.view = qf::invertTransform(qf::matrixFromHost(toWorld));
-    frame.zoom =
-        static_cast<float>(qf::layerStreamValue(*suites.streams.get(), camera, AEGP_LayerStream_ZOOM, time).one_d);
-}
-
-// Every clone of the composition: its layers recorded as clones.
-std::vector<qf::LayerTimeRecord> clonesOf(const qf::RenderCallSuites& suites, qf::Hierarchy& hierarchy, AEGP_CompH comp,
-                                          const A_Time& time) {
+// The composition's clones: its layers recorded as clones.
+std::vector<qf::LayerTimeRecord> clonesOf(qf::Hierarchy& hierarchy, AEGP_CompH comp, const A_Time& time) {
+    const qf::SuiteHolder<AEGP_LayerSuite15> layers(qf::basicSuite);
     std::vector<qf::LayerTimeRecord> clones;
     A_long count = 0;
-    qf::throwIfAeError(suites.layers->AEGP_GetCompNumLayers(comp, &count));
+    qf::throwIfAeError(layers->AEGP_GetCompNumLayers(comp, &count));
     for (A_long index = 0; index < count; ++index) {
         AEGP_LayerH layer = nullptr;
-        qf::throwIfAeError(suites.layers->AEGP_GetCompLayerByIndex(comp, index, &layer));
+        qf::throwIfAeError(layers->AEGP_GetCompLayerByIndex(comp, index, &layer));
         if (qf::recordValue(hierarchy.objectData(layer), "role") == "clone") clones.push_back({layer, time});
     }
     return clones;
 }
 
-// One render call of the simulated host, in which the module's code evaluates the scene and
-// draws it, each step timed.
-FrameFigures timeFrame(sim::Simulator& simulator, const A_Time& time) {
-    FrameFigures figures;
-    PR_ArtisanEntryPoints entries{};
-    static std::function<void(const PR_InData&, PR_RenderContextH)> onRender;
-    entries.render_func = [](const PR_InData* in, PR_GlobalContextH, PR_InstanceContextH, PR_RenderContextH context,
-                             PR_GlobalDataH, PR_InstanceDataH, PR_RenderDataH) {
-        try {
-            onRender(*in, context);
-            return A_Err_NONE;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "the frame failed: %s\n", e.what());
-            return A_Err(1);
-        }
-    };
-    onRender = [&figures, &simulator](const PR_InData& in, PR_RenderContextH call) {
-        const qf::RenderCallSuites suites(in.pica_basicP);
-        const sim::AnsweringTime& answering = simulator.host().answering;
-        const int callsBefore = simulator.host().faults.hostCallCount();
-        const HostShare evaluation(answering);
-
-        AEGP_CompH comp = nullptr;
-        qf::throwIfAeError(suites.canvas->AEGP_GetCompToRender(call, &comp));
-        A_long contexts = 0;
-        qf::throwIfAeError(suites.canvas->AEGP_GetNumLayersToRender(call, &contexts));
-        A_Time time{0, 1}, step{1, 24};
-        qf::throwIfAeError(suites.canvas->AEGP_GetCompRenderTime(call, &time, &step));
-        AEGP_ItemH item = nullptr;
-        qf::throwIfAeError(suites.comps->AEGP_GetItemFromComp(comp, &item));
-        A_long width = 0, height = 0;
-        qf::throwIfAeError(suites.items->AEGP_GetItemDimensions(item, &width, &height));
-        qf::RenderFrame frame;
-        frame.width = static_cast<uint32_t>(width);
-        frame.height = static_cast<uint32_t>(height);
-        frame.compWidth = static_cast<float>(width);
-        frame.compHeight = static_cast<float>(height);
-        frame.quality = 2;  // the ring's generator asks for final quality
-        setCamera(suites, call, time, frame);
-        qf::readCompositionLights(comp, time, frame);
-        qf::Hierarchy hierarchy(comp, time);
-        figures.indexMs = evaluation.sofar().ms;
-        qf::CloneColorEvaluator colors(hierarchy);
-        qf::appendLayerParts({suites, call, time, contexts}, hierarchy, colors, frame);
-        const HostShare::Split evaluated = evaluation.sofar();
-        figures.partsMs = evaluated.ms - figures.indexMs;
-        figures.answeringMs = evaluated.answeringMs;
-        figures.moduleMs = evaluated.moduleMs;
-        figures.hostCalls = simulator.host().faults.hostCallCount() - callsBefore;
-        figures.contexts = contexts;
-
-        const Clock::time_point passStart = Clock::now();
-        qf::renderScene(frame, false);
-        figures.framePassMs = msSince(passStart);
-
-        const std::vector<qf::LayerTimeRecord> clones = clonesOf(suites, hierarchy, comp, time);
-        const HostShare colouring(answering);
-        qf::CloneColorEvaluator fresh(hierarchy);
-        for (const qf::LayerTimeRecord& clone : clones) fresh.evaluateClone(clone);
-        const HostShare::Split coloured = colouring.sofar();
-        figures.colourMs = coloured.ms;
-        figures.colourModuleMs = coloured.moduleMs;
-    };
-    simulator.renderer().useEntries(entries);
-    sim::RenderRequest request;
-    request.comp = "Main";
-    request.time = time;
-    const sim::RenderOutcome outcome = simulator.render(request);
-    if (outcome.setup != A_Err_NONE || outcome.result != A_Err_NONE) throw std::runtime_error("the render call failed");
-    return figures;
+// The colour of every clone of the composition at `time` by a fresh evaluator over a fresh
+// index, as a render call works it out; only the evaluator is timed.
+HostShare::Split timeColours(sim::Simulator& simulator, AEGP_CompH comp, const A_Time& time) {
+    qf::Hierarchy hierarchy(comp, time);
+    const std::vector<qf::LayerTimeRecord> clones = clonesOf(hierarchy, comp, time);
+    const HostShare colouring(simulator.host().answering);
+    qf::CloneColorEvaluator fresh(hierarchy);
+    for (const qf::LayerTimeRecord& clone : clones) fresh.evaluateClone(clone);
+    return colouring.sofar();
 }
 
-// The child: one run of `clones` clones, `frames` frames one frame duration apart, each
-// printed as one line for the parent.
+// The child: one run of `clones` clones, `frames` frames one frame duration apart through the
+// module's render entry, each printed as one line for the parent.
 int renderRun(int clones, int frames) {
     const std::filesystem::path demo = std::filesystem::absolute(QF_DEMO_DIR);
     std::ifstream ringFile(demo / "ring.json", std::ios::binary);
@@ -218,19 +145,38 @@ int renderRun(int clones, int frames) {
     const std::u8string folder = demo.generic_u8string();
 
     sim::Simulator simulator;
+    simulator.load();
+    if (simulator.startUp() != A_Err_NONE) throw std::runtime_error("the module did not start");
+    simulator.setProject(sim::readScene(qfbench::ringGrownTo(ring, clones, std::string(folder.begin(), folder.end()))));
+    // The module's code linked in, for the colour row, asks the same host.
     qf::basicSuite = simulator.basicSuite();
     qf::pluginId = sim::kModulePluginId;
-    simulator.setProject(sim::readScene(qfbench::ringGrownTo(ring, clones, std::string(folder.begin(), folder.end()))));
+    const sim::Composition& comp = simulator.host().project()->compToRender(compName).comp;
+    const A_u_long rate = static_cast<A_u_long>(comp.wholeFrameRate());
+
+    sim::RenderRequest request;
+    request.comp = compName;
     for (int k = 0; k < frames; ++k) {
-        simulator.host().calls.clear();  // the journal of earlier frames is no test's
-        const FrameFigures f = timeFrame(simulator, {k, 24});
-        std::printf(FrameFigures::format, k, f.contexts, f.hostCalls, f.indexMs, f.partsMs, f.answeringMs, f.moduleMs,
-                    f.framePassMs, f.colourMs, f.colourModuleMs);
+        request.time = {k, rate};
+        const int callsBefore = simulator.host().faults.hostCallCount();
+        const sim::RenderOutcome outcome = simulator.render(request);
+        if (outcome.setup != A_Err_NONE || outcome.result != A_Err_NONE) {
+            throw std::runtime_error("the render call failed in " + outcome.failedCall);
+        }
+        FrameFigures f;
+        f.contexts = outcome.layerContexts;
+        f.hostCalls = simulator.host().faults.hostCallCount() - callsBefore;
+        f.phases = sim::framePhases(outcome.times, simulator.host().calls, simulator.host().answering);
+        const HostShare::Split colours = timeColours(simulator, sim::LoadedProject::handle(comp), request.time);
+        f.colourMs = colours.ms;
+        f.colourModuleMs = colours.moduleMs;
+        std::printf(FrameFigures::format, k, f.contexts, f.hostCalls, f.phases.moduleMs, f.phases.hostMs,
+                    f.phases.passMs, f.phases.outputMs, f.phases.totalMs, f.colourMs, f.colourModuleMs);
         std::printf("\n");
         std::fflush(stdout);
     }
-    simulator.closeProject();
     qf::basicSuite = nullptr;
+    simulator.closeProject();
     return 0;
 }
 
@@ -244,8 +190,9 @@ std::vector<FrameFigures> runOnce(const std::filesystem::path& self, int clones)
     while (std::getline(lines, line)) {
         FrameFigures f;
         int k = 0;
-        if (std::sscanf(line.c_str(), FrameFigures::format, &k, &f.contexts, &f.hostCalls, &f.indexMs, &f.partsMs,
-                        &f.answeringMs, &f.moduleMs, &f.framePassMs, &f.colourMs, &f.colourModuleMs) == 10 &&
+        if (std::sscanf(line.c_str(), FrameFigures::format, &k, &f.contexts, &f.hostCalls, &f.phases.moduleMs,
+                        &f.phases.hostMs, &f.phases.passMs, &f.phases.outputMs, &f.phases.totalMs, &f.colourMs,
+                        &f.colourModuleMs) == 10 &&
             k == static_cast<int>(frames.size())) {
             frames.push_back(f);
         }
@@ -258,15 +205,16 @@ std::vector<FrameFigures> runOnce(const std::filesystem::path& self, int clones)
     return frames;
 }
 
-double medianOf(const std::vector<FrameFigures>& frames, double FrameFigures::*figure) {
+template <typename Figure>
+double medianOf(const std::vector<FrameFigures>& frames, Figure figure) {
     std::vector<double> values;
-    for (const FrameFigures& f : frames) values.push_back(f.*figure);
+    for (const FrameFigures& f : frames) values.push_back(figure(f));
     return qfbench::median(values);
 }
 
 struct SizeResult {
-    double laterModulePerClone = 0;  // ms
-    double laterColourPerClone = 0;  // ms
+    double laterOwnPerClone = 0;     // ms
+    double colourPerClone = 0;       // ms
     double secondOverFirst = 0;      // median of each run's ratio
 };
 
@@ -274,30 +222,33 @@ const char* met(bool yes) { return yes ? "yes" : "NO"; }
 
 // Prints the first frame's and the later frames' medians of one size's runs.
 SizeResult reportSize(int clones, const std::vector<std::vector<FrameFigures>>& sizeRuns) {
-    std::vector<FrameFigures> firsts, later;
+    std::vector<FrameFigures> all, firsts, later;
     std::vector<double> secondOverFirst;
     for (const std::vector<FrameFigures>& run : sizeRuns) {
+        all.insert(all.end(), run.begin(), run.end());
         firsts.push_back(run[0]);
         later.insert(later.end(), run.begin() + 1, run.end());
-        secondOverFirst.push_back(run[1].moduleMs / run[0].moduleMs);
+        secondOverFirst.push_back(run[1].ownMs() / run[0].ownMs());
     }
+    const auto own = [](const FrameFigures& f) { return f.ownMs(); };
     for (const bool first : {true, false}) {
         const std::vector<FrameFigures>& frames = first ? firsts : later;
-        const double module = medianOf(frames, &FrameFigures::moduleMs);
-        const double pass = medianOf(frames, &FrameFigures::framePassMs);
         // Each frame's own share, so that a change of load between frames cancels out.
-        std::vector<double> shares;
-        for (const FrameFigures& f : frames) shares.push_back(f.moduleMs / f.framePassMs);
-        const double share = qfbench::median(shares);
+        const double share = medianOf(frames, [](const FrameFigures& f) { return f.ownShareOfPass(); });
         // The first frame imports and uploads what the later ones keep: its share has no goal.
         const std::string goal = first ? "-" : std::to_string(evaluationShareGoal).substr(0, 4);
-        std::printf("%7d %6s %9d %11.0f %9.1f %9.1f %10.1f %9.1f %9.1f %8.3f %5s %4s\n", clones, first ? "first" : "later",
-                    frames[0].contexts, medianOf(frames, &FrameFigures::hostCalls),
-                    medianOf(frames, &FrameFigures::indexMs), medianOf(frames, &FrameFigures::partsMs),
-                    medianOf(frames, &FrameFigures::answeringMs), module, pass, share, goal.c_str(),
+        std::printf("%7d %6s %9d %11.0f %10.1f %8.1f %8.1f %9.1f %10.1f %9.1f %8.3f %5s %4s\n", clones,
+                    first ? "first" : "later", frames[0].contexts,
+                    medianOf(frames, [](const FrameFigures& f) { return f.hostCalls; }),
+                    medianOf(frames, [](const FrameFigures& f) { return f.phases.moduleMs; }),
+                    medianOf(frames, [](const FrameFigures& f) { return f.phases.hostMs; }), medianOf(frames, own),
+                    medianOf(frames, [](const FrameFigures& f) { return f.phases.passMs; }),
+                    medianOf(frames, [](const FrameFigures& f) { return f.phases.outputMs; }),
+                    medianOf(frames, [](const FrameFigures& f) { return f.phases.totalMs; }), share, goal.c_str(),
                     first ? "" : met(share <= evaluationShareGoal));
     }
-    return {medianOf(later, &FrameFigures::moduleMs) / clones, medianOf(later, &FrameFigures::colourModuleMs) / clones,
+    return {medianOf(later, own) / clones,
+            medianOf(all, [](const FrameFigures& f) { return f.colourModuleMs; }) / clones,
             qfbench::median(secondOverFirst)};
 }
 
@@ -331,12 +282,14 @@ int main(int argc, char** argv) {
         wchar_t self[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, self, MAX_PATH);
 
-        std::printf("Scene evaluation benchmark: the demo's ring grown to 1,000 and 10,000 clones, 1280x720, final "
-                    "quality, Direct3D 11 GPU;\nmedians of %d runs, each a fresh process rendering %d frames "
-                    "1/24 s apart (later: frames 2 to %d); mod/pass: the median of each frame's own share\n",
+        std::printf("Scene evaluation benchmark: the demo's ring grown to 1,000 and 10,000 clones, 1280x720, "
+                    "rendered through the module's render entry as qfsim render does;\nmedians of %d runs, each a "
+                    "fresh process rendering %d frames one frame apart (later: frames 2 to %d); the phases are "
+                    "qfsim render's,\nown = module less host; own/pass: the median of each frame's own share\n",
                     runs, framesPerRun, framesPerRun);
-        std::printf("%7s %6s %9s %11s %9s %9s %10s %9s %9s %8s %5s %4s\n", "clones", "frame", "contexts", "host calls",
-                    "index ms", "parts ms", "answer ms", "module ms", "pass ms", "mod/pass", "goal", "met");
+        std::printf("%7s %6s %9s %11s %10s %8s %8s %9s %10s %9s %8s %5s %4s\n", "clones", "frame", "contexts",
+                    "host calls", "module ms", "host ms", "own ms", "pass ms", "output ms", "total ms", "own/pass",
+                    "goal", "met");
         // The sizes take turns, so that a change of load on the machine falls on both.
         std::vector<std::vector<FrameFigures>> runsOfSize[2];
         for (int run = 0; run < runs; ++run) {
@@ -345,18 +298,18 @@ int main(int argc, char** argv) {
         SizeResult results[2];
         for (int i = 0; i < 2; ++i) results[i] = reportSize(sizes[i], runsOfSize[i]);
 
-        const double growth = results[1].laterModulePerClone / results[0].laterModulePerClone;
-        std::printf("\nmodule's evaluation per clone, later frames, at 10,000 over at 1,000: %.2f (goal %.2f, met %s)\n",
+        const double growth = results[1].laterOwnPerClone / results[0].laterOwnPerClone;
+        std::printf("\nmodule's own evaluation per clone, later frames, at 10,000 over at 1,000: %.2f (goal %.2f, met %s)\n",
                     growth, perCloneGrowthGoal, met(growth <= perCloneGrowthGoal));
         for (int i = 0; i < 2; ++i) {
-            std::printf("second frame's module evaluation over the first's at %d clones: %.3f (goal %.2f, met %s)\n",
+            std::printf("second frame's own evaluation over the first's at %d clones: %.3f (goal %.2f, met %s)\n",
                         sizes[i], results[i].secondOverFirst, secondFrameGoal,
                         met(results[i].secondOverFirst <= secondFrameGoal));
         }
-        const double colourGrowth = results[1].laterColourPerClone / results[0].laterColourPerClone;
-        std::printf("colour of every clone by a fresh evaluator, module's: %.3f us per clone at 1,000, %.3f at 10,000;\n"
-                    "  per clone at 10,000 over at 1,000: %.2f (goal %.2f, met %s)\n",
-                    results[0].laterColourPerClone * 1000, results[1].laterColourPerClone * 1000, colourGrowth,
+        const double colourGrowth = results[1].colourPerClone / results[0].colourPerClone;
+        std::printf("colour of every clone by a fresh evaluator after each frame, module's own: %.3f us per clone at "
+                    "1,000, %.3f at 10,000;\n  per clone at 10,000 over at 1,000: %.2f (goal %.2f, met %s)\n",
+                    results[0].colourPerClone * 1000, results[1].colourPerClone * 1000, colourGrowth,
                     colourGrowthGoal, met(colourGrowth <= colourGrowthGoal));
 
         std::vector<double> small, large, ratios;
