@@ -55,14 +55,7 @@ public:
             }
             addPart(parts[i]);
         }
-        // Farthest first, equal depths in the order of the parts. Sorting positions rather
-        // than items moves each item once.
-        std::vector<uint32_t> order(translucent_.size());
-        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](uint32_t a, uint32_t b) { return translucent_[a].depth > translucent_[b].depth; });
-        list_.items.reserve(list_.items.size() + order.size());
-        for (uint32_t i : order) list_.items.push_back(std::move(translucent_[i]));
+        appendTranslucentItems();
         return std::move(list_);
     }
 
@@ -76,11 +69,7 @@ private:
         for (int c = 0; c < 8; ++c) list_.sceneBox.include(projectPoint(part.transform, mesh.bounds.corner(c)));
 
         if (translucent) {
-            DrawItem item = newItem(part, texture);
-            item.instances.push_back(*record);
-            item.transparent = 1;
-            item.depth = viewDepth(part.transform);
-            translucent_.push_back(std::move(item));
+            translucent_.push_back({*record, &part, &texture, viewDepth(part.transform)});
         } else {
             // Mesh key, texture content and sampler, as numbers.
             const uint64_t key = uint64_t{mesh.id} << 32 | uint64_t{texture.id} << 1 | (part.artwork ? 1 : 0);
@@ -89,6 +78,26 @@ private:
             list_.items[batch->second].instances.push_back(*record);
         }
         ++list_.drawnParts;
+    }
+
+    // Farthest first, equal depths in the order of the parts; each its own item, made once
+    // its place is known.
+    void appendTranslucentItems() {
+        struct Place {
+            float depth;
+            uint32_t part;
+        };
+        std::vector<Place> order(translucent_.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = {translucent_[i].depth, i};
+        std::stable_sort(order.begin(), order.end(), [](const Place& a, const Place& b) { return a.depth > b.depth; });
+        list_.items.reserve(list_.items.size() + order.size());
+        for (const Place& place : order) {
+            const TranslucentPart& part = translucent_[place.part];
+            DrawItem& item = list_.items.emplace_back(newItem(*part.part, *part.texture));
+            item.instances.assign(1, part.record);
+            item.transparent = 1;
+            item.depth = part.depth;
+        }
     }
 
     static DrawItem newItem(const ModelPart& part, const FrameTexture& texture) {
@@ -135,7 +144,14 @@ private:
     FrameRenderer& renderer_;
     DrawList list_;
     std::unordered_map<uint64_t, size_t> batchIndex_;  // opaque batch key to its item
-    std::vector<DrawItem> translucent_;
+    // A translucent part until the list's order is known: its record, in one array for all.
+    struct TranslucentPart {
+        InstanceRecord record;
+        const ModelPart* part = nullptr;
+        const FrameTexture* texture = nullptr;  // a node of `textures_`, or `white_`
+        float depth = 0.0f;
+    };
+    std::vector<TranslucentPart> translucent_;
     std::unordered_map<const Image*, FrameTexture> textures_;  // nodes stay put: TextIds views their keys
     TextIds textureIds_;
     FrameTexture white_;

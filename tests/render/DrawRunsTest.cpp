@@ -64,6 +64,52 @@ TEST(DrawRuns, NeighboursDrawnAlikeShareOneRun) {
     EXPECT_EQ(runsOf(f), split);
 }
 
+// Which parts each item of the list draws, by the number each part carries in its red.
+std::vector<std::vector<int>> itemsOf(const qf::RenderFrame& f) {
+    const auto renderer = qf::acquireRenderer(hardware);
+    std::lock_guard lock(renderer->frameLock());
+    std::vector<std::vector<int>> items;
+    for (const qf::DrawItem& item : qf::buildDrawList(f, *renderer).items) {
+        std::vector<int>& parts = items.emplace_back();
+        for (const qf::InstanceRecord& record : item.instances) parts.push_back(std::lround(record.color[0] * 100));
+    }
+    return items;
+}
+
+TEST(DrawList, OpaqueBatchesInOrderOfFirstPartThenTranslucentPartsFarthestFirstTiesInPartOrder) {
+    const auto texture = scene::image(2, 2, {1, 1, 1, 1});
+    struct Part {
+        int number;
+        float z;
+        float alpha;
+        bool textured;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Part> parts;
+        std::vector<std::vector<int>> items;
+    };
+    const Case cases[] = {
+        {"farthest first", {{1, 1, 0.5f, false}, {2, 3, 0.5f, false}, {3, 2, 0.5f, false}}, {{2}, {3}, {1}}},
+        {"equal depths keep the parts' order",
+         {{1, 2, 0.5f, false}, {2, 1, 0.5f, false}, {3, 2, 0.5f, true}, {4, 3, 0.5f, false}, {5, 2, 0.5f, false}},
+         {{4}, {1}, {3}, {5}, {2}}},
+        {"opaque batches first, each in the order of its first part",
+         {{1, 1, 0.5f, false}, {2, 5, 1, true}, {3, 4, 1, false}, {4, 2, 0.5f, false}, {5, 3, 1, true},
+          {6, 6, 1, false}},
+         {{2, 5}, {3, 6}, {4}, {1}}},
+    };
+    for (const Case& c : cases) {
+        qf::RenderFrame f = frame(16, 16);
+        for (const Part& part : c.parts) {
+            qf::ModelPart p = flat({8, 8, part.z}, 4, {part.number / 100.0f, 1, 1, part.alpha});
+            if (part.textured) p.texture = texture;
+            f.objects.push_back(p);
+        }
+        EXPECT_EQ(itemsOf(f), c.items) << c.what;
+    }
+}
+
 // Records are counted across the items, as they lie in the instance buffer.
 TEST(DrawRuns, RecordsCopiedFromAnywhereInTheList) {
     std::vector<qf::DrawItem> items(3);
