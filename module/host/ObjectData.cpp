@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "host/HostStrings.h"
 #include "host/ModuleGlobals.h"
+#include "host/RecentCache.h"
 #include "host/ScopedHostHandles.h"
 #include "host/SuiteHolder.h"
 #include "hostapi/keyframe_suite.h"
@@ -61,7 +65,10 @@ void mergeObjectDataText(std::string_view text, ObjectData& record) {
 
 }  // namespace
 
-ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory) {
+namespace {
+
+// The record texts of the first marker (in marker order) that carries any, in parameter order.
+std::vector<std::string> readRecordTexts(AEGP_LayerH layer) {
     SuiteHolder<AEGP_StreamSuite11> streams(basicSuite);
     SuiteHolder<AEGP_KeyframeSuite5> keyframes(basicSuite);
     SuiteHolder<AEGP_MarkerSuite3> markers(basicSuite);
@@ -73,8 +80,8 @@ ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory) 
     A_long markerCount = 0;
     throwIfAeError(keyframes->AEGP_GetStreamNumKFs(markerStream.get(), &markerCount));
 
-    ObjectData record(memory);
-    for (A_long index = 0; index < markerCount && record.empty(); ++index) {
+    std::vector<std::string> texts;
+    for (A_long index = 0; index < markerCount && texts.empty(); ++index) {
         ScopedStreamValue marker(streams.get());
         marker.make([&](AEGP_StreamValue2* value) {
             return keyframes->AEGP_GetNewKeyframeValue(pluginId, markerStream.get(), index, value);
@@ -85,10 +92,52 @@ ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory) 
             AEGP_MemHandle key = nullptr;
             AEGP_MemHandle value = nullptr;
             throwIfAeError(markers->AEGP_GetIndCuePointParam(marker.value().markerP, param, &key, &value));
-            const auto [keyText, valueText] = utf16MemHandlesToUtf8(key, value, memory);
-            if (keyText == kRecordKey) mergeObjectDataText(valueText, record);
+            auto [keyText, valueText] = utf16MemHandlesToUtf8(key, value);
+            if (keyText == kRecordKey) texts.push_back(std::move(valueText));
         }
     }
+    return texts;
+}
+
+ObjectData parseRecordTexts(const std::vector<std::string>& texts, std::pmr::memory_resource* memory) {
+    ObjectData record(memory);
+    for (const std::string& text : texts) mergeObjectDataText(text, record);
+    return record;
+}
+
+// Parsed records by the exact texts they were read from, each ended by a NUL (which no text
+// the host hands out holds). Ten thousand clones each have a record of their own.
+constexpr size_t parsedRecordLimit = 65536;
+
+struct ParsedRecords {
+    std::mutex mutex;
+    RecentCache<std::string, std::shared_ptr<const ObjectData>> records{parsedRecordLimit};
+};
+
+ParsedRecords& parsedRecords() {
+    static ParsedRecords instance;
+    return instance;
+}
+
+}  // namespace
+
+ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory) {
+    return parseRecordTexts(readRecordTexts(layer), memory);
+}
+
+std::shared_ptr<const ObjectData> readSharedObjectData(AEGP_LayerH layer) {
+    const std::vector<std::string> texts = readRecordTexts(layer);
+    std::string key;
+    for (const std::string& text : texts) (key += text) += '\0';
+    ParsedRecords& cache = parsedRecords();
+    {
+        std::lock_guard lock(cache.mutex);
+        if (const auto* found = cache.records.find(key)) return *found;
+    }
+    // Parsed outside the lock; a record of another version throws and is not kept.
+    auto record = std::make_shared<const ObjectData>(parseRecordTexts(texts, std::pmr::get_default_resource()));
+    std::lock_guard lock(cache.mutex);
+    cache.records.insert(key, record, 1);
     return record;
 }
 

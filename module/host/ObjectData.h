@@ -4,6 +4,7 @@
 // "1" under key "v".
 #include <functional>
 #include <map>
+#include <memory>
 #include <memory_resource>
 #include <string>
 #include <string_view>
@@ -19,9 +20,14 @@ namespace qf {
 using ObjectData = std::pmr::map<std::string, std::string, std::less<>>;
 
 // The record of the first marker (in marker order) that carries one; empty when none does.
-// Its nodes and the texts read on the way come from `memory`. Any thread. Throws AEError for
-// a failing host call and std::runtime_error for a record of another version.
+// Its nodes come from `memory`. Any thread. Throws AEError for a failing host call and
+// std::runtime_error for a record of another version.
 ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+
+// The same record, parsed once for each exact text it is read from and shared from then on,
+// across frames: the host is asked for the text every time, and a changed text is parsed
+// afresh. Throws as readObjectData does.
+std::shared_ptr<const ObjectData> readSharedObjectData(AEGP_LayerH layer);
 
 // The value of a key, or the empty string when the record has none.
 const std::string& recordValue(const ObjectData& record, std::string_view key);

@@ -50,8 +50,8 @@ Hierarchy::Hierarchy(AEGP_CompH comp, const A_Time& time)
 
 const ObjectData& Hierarchy::objectData(AEGP_LayerH layer) {
     auto found = objectDataCache_.find(layer);
-    if (found == objectDataCache_.end()) found = objectDataCache_.emplace(layer, readObjectData(layer, &memory_)).first;
-    return found->second;
+    if (found == objectDataCache_.end()) found = objectDataCache_.emplace(layer, readSharedObjectData(layer)).first;
+    return *found->second;
 }
 
 void Hierarchy::collectGenerators(AEGP_CompH comp, const A_Time& time) {

@@ -5,6 +5,7 @@
 // each clone's chosen source. Built whole by the constructor on the render thread of one
 // render call and dropped with it.
 #include <map>
+#include <memory>
 #include <memory_resource>
 #include <string>
 #include <unordered_map>
@@ -32,7 +33,7 @@ public:
     // module can't draw (too deeply nested, 2D artwork in a source, a lost source).
     Hierarchy(AEGP_CompH comp, const A_Time& time);
 
-    // The layer's record, read once per frame.
+    // The layer's record, read once per frame and parsed only when its text is new.
     const ObjectData& objectData(AEGP_LayerH layer);
 
     // The instance of `layer` under `topLayer` nearest to the host's world matrix, marked
@@ -86,7 +87,7 @@ private:
     SuiteHolder<AEGP_StreamSuite11> streams_;
 
     // Looked up several times for every layer of a frame; hashed, as the candidates are.
-    std::pmr::unordered_map<AEGP_LayerH, ObjectData> objectDataCache_{&memory_};
+    std::pmr::unordered_map<AEGP_LayerH, std::shared_ptr<const ObjectData>> objectDataCache_{&memory_};
     std::map<std::pair<AEGP_ItemH, std::string>, AEGP_LayerH> variantCache_;
     std::map<std::pair<AEGP_LayerH, int64_t>, ControlMap> seedControlsCache_;
     std::map<std::pair<AEGP_ItemH, std::string>, std::vector<AEGP_LayerH>> sourceListCache_;

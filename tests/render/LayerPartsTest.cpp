@@ -136,6 +136,34 @@ TEST_F(LayerPartsTest, AModelObjectDrawsItsImportedPartsFromAPathBesideTheProjec
 
 // Three layers show one model: the file is looked at once a frame, not once a layer, and an
 // edit between two frames shows in the second.
+// What the module keeps from frame to frame is kept by exactly what it was made from: a
+// record or artwork changed between two frames shows in the second, and the first comes back
+// when it is back.
+TEST_F(LayerPartsTest, ARecordChangedBetweenFramesShowsInTheNextFrame) {
+    start(/*qaMode=*/true);
+    writeFootage("blue.png", 4, 4, [](int, int) { return Rgba8{0, 0, 255, 255}; });
+    writeFootage("red.png", 4, 4, [](int, int) { return Rgba8{255, 0, 0, 255}; });
+    for (const char* file : {"blue.png", "red.png", "blue.png"}) {
+        open(whiteObjectScene("plane", {{"texture", (footage / file).string()}}));
+        const Rgba8 pixel = middleOfFrame();
+        const bool blue = file[0] == 'b';
+        EXPECT_EQ(pixel[0] > 0, !blue) << file;
+        EXPECT_EQ(pixel[2] > 0, blue) << file;
+    }
+}
+
+TEST_F(LayerPartsTest, ArtworkChangedBetweenFramesShowsInTheNextFrame) {
+    start(/*qaMode=*/true);
+    for (const std::array<double, 4>& color : {std::array<double, 4>{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}}) {
+        sim::SceneBuilder scene;
+        scene.solid("Card", 40, 40, color);
+        scene.comp("Main", 40, 40).layer("Card").source("Card");
+        open(scene);
+        const Rgba8 pixel = middleOfFrame();
+        EXPECT_EQ(pixel, (Rgba8{static_cast<uint8_t>(color[0] * 255), 0, static_cast<uint8_t>(color[2] * 255), 255}));
+    }
+}
+
 TEST_F(LayerPartsTest, AModelIsCheckedOnceAFrameAndAnEditShowsInTheNextFrame) {
     start(/*qaMode=*/true);
     const auto writeModel = [&](const char* diffuse) {
