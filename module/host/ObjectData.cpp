@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -109,14 +108,9 @@ ObjectData parseRecordTexts(const std::vector<std::string>& texts, std::pmr::mem
 // the host hands out holds). Ten thousand clones each have a record of their own.
 constexpr size_t parsedRecordLimit = 65536;
 
-struct ParsedRecords {
-    std::mutex mutex;
-    RecentCache<std::string, std::shared_ptr<const ObjectData>> records{parsedRecordLimit};
-};
-
-ParsedRecords& parsedRecords() {
-    static ParsedRecords instance;
-    return instance;
+SharedRecentCache<std::string, std::shared_ptr<const ObjectData>>& parsedRecords() {
+    static SharedRecentCache<std::string, std::shared_ptr<const ObjectData>> records(parsedRecordLimit);
+    return records;
 }
 
 }  // namespace
@@ -129,15 +123,10 @@ std::shared_ptr<const ObjectData> readSharedObjectData(AEGP_LayerH layer) {
     const std::vector<std::string> texts = readRecordTexts(layer);
     std::string key;
     for (const std::string& text : texts) (key += text) += '\0';
-    ParsedRecords& cache = parsedRecords();
-    {
-        std::lock_guard lock(cache.mutex);
-        if (const auto* found = cache.records.find(key)) return *found;
-    }
-    // Parsed outside the lock; a record of another version throws and is not kept.
+    if (auto found = parsedRecords().find(key)) return *std::move(found);
+    // A record of another version throws and is not kept.
     auto record = std::make_shared<const ObjectData>(parseRecordTexts(texts, std::pmr::get_default_resource()));
-    std::lock_guard lock(cache.mutex);
-    cache.records.insert(key, record, 1);
+    parsedRecords().insert(key, record, 1);
     return record;
 }
 

@@ -3,8 +3,10 @@
 // weight in two generations: what is stored or found goes into the newer one; once the newer
 // one's weight would pass the limit it becomes the older and the old older one is dropped.
 // So everything used since the last turn stays, and the cache never weighs more than twice
-// its limit. Process-wide users hold their own lock around it.
+// its limit.
 #include <cstddef>
+#include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -52,6 +54,28 @@ private:
     size_t weightLimit_;
     std::unordered_map<Key, Entry, Hash> newer_, older_;
     size_t newerWeight_ = 0;
+};
+
+// A RecentCache for the whole process, on any thread: each look-up and store under its lock.
+template <class Key, class Value, class Hash = std::hash<Key>>
+class SharedRecentCache {
+public:
+    explicit SharedRecentCache(size_t weightLimit) : cache_(weightLimit) {}
+
+    std::optional<Value> find(const Key& key) {
+        std::lock_guard lock(mutex_);
+        const Value* found = cache_.find(key);
+        return found ? std::optional<Value>(*found) : std::nullopt;
+    }
+
+    void insert(const Key& key, Value value, size_t weight) {
+        std::lock_guard lock(mutex_);
+        cache_.insert(key, std::move(value), weight);
+    }
+
+private:
+    std::mutex mutex_;
+    RecentCache<Key, Value, Hash> cache_;
 };
 
 }  // namespace qf

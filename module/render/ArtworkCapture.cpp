@@ -1,7 +1,6 @@
 #include "render/ArtworkCapture.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 
 #include "host/AEError.h"
@@ -20,14 +19,9 @@ namespace {
 // first), so the same bytes are converted once.
 constexpr size_t keptCaptureBytes = 64u << 20;
 
-struct KeptCaptures {
-    std::mutex mutex;
-    RecentCache<std::string, std::shared_ptr<const Image>> images{keptCaptureBytes};
-};
-
-KeptCaptures& keptCaptures() {
-    static KeptCaptures instance;
-    return instance;
+SharedRecentCache<std::string, std::shared_ptr<const Image>>& keptCaptures() {
+    static SharedRecentCache<std::string, std::shared_ptr<const Image>> images(keptCaptureBytes);
+    return images;
 }
 
 }  // namespace
@@ -47,16 +41,11 @@ std::shared_ptr<const Image> imageFromWorld(const AEGP_WorldSuite3& worlds, AEGP
     const uint32_t header[] = {static_cast<uint32_t>(type), image->width, image->height};
     const std::string bytes = std::string(reinterpret_cast<const char*>(header), sizeof(header)) +
                               packedHostBytes(base, rowBytes, type, image->width, image->height);
-    KeptCaptures& kept = keptCaptures();
-    {
-        std::lock_guard lock(kept.mutex);
-        if (const auto* found = kept.images.find(bytes)) return *found;
-    }
+    if (auto found = keptCaptures().find(bytes)) return *std::move(found);
     image->rgba = rgbaFromHost(base, rowBytes, type, image->width, image->height);
     image->key = imageContentKey(*image);
     std::shared_ptr<const Image> shared = shareArtworkImage(std::move(image));
-    std::lock_guard lock(kept.mutex);
-    kept.images.insert(bytes, shared, bytes.size() + shared->rgba.size() * sizeof(float));
+    keptCaptures().insert(bytes, shared, bytes.size() + shared->rgba.size() * sizeof(float));
     return shared;
 }
 
