@@ -50,7 +50,7 @@ Hierarchy::Hierarchy(AEGP_CompH comp, const A_Time& time)
 
 const ObjectData& Hierarchy::objectData(AEGP_LayerH layer) {
     auto found = objectDataCache_.find(layer);
-    if (found == objectDataCache_.end()) found = objectDataCache_.emplace(layer, readSharedObjectData(layer)).first;
+    if (found == objectDataCache_.end()) found = objectDataCache_.emplace(layer, records_.read(layer)).first;
     return *found->second;
 }
 

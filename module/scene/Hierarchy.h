@@ -85,6 +85,7 @@ private:
     SuiteHolder<AEGP_ItemSuite14> items_;
     SuiteHolder<AEGP_CompSuite26> comps_;
     SuiteHolder<AEGP_StreamSuite11> streams_;
+    ObjectDataReader records_;
 
     // Looked up several times for every layer of a frame; hashed, as the candidates are.
     std::pmr::unordered_map<AEGP_LayerH, std::shared_ptr<const ObjectData>> objectDataCache_{&memory_};
