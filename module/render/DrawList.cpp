@@ -49,6 +49,7 @@ public:
 
     DrawList build() {
         const std::vector<ModelPart>& parts = frame_.objects;
+        records_.reserve(parts.size());
         for (size_t i = 0; i < parts.size(); ++i) {
             if (i % 128 == 0 && frame_.progress) {
                 frame_.progress(static_cast<unsigned>(i), static_cast<unsigned>(parts.size() + 1));
