@@ -146,9 +146,7 @@ public:
     BareFrame(qf::FrameRenderer& renderer, const qf::RenderFrame& frame) : renderer_(renderer) {
         std::lock_guard lock(renderer.frameLock());
         const qf::DrawList list = qf::buildDrawList(frame, renderer);
-        for (const qf::DrawItem& item : list.items) {
-            records_.insert(records_.end(), item.instances.begin(), item.instances.end());
-        }
+        records_ = list.records;
         for (const qf::DrawRun& run : qf::drawRuns(list.items)) {
             const qf::DrawItem& first = list.items[run.firstItem];
             runs_.push_back({renderer.createMeshBuffers(first), first.textureView, first.artwork != 0,

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "host/AEError.h"
 #include "host/ModuleGlobals.h"
 #include "host/SuiteHolder.h"
@@ -12,30 +14,34 @@ namespace {
 
 // Locks the handle, hands the data to `read`, then unlocks and frees it; a null handle or
 // data gives `empty`. A failed lock throws and leaves the handle to the host.
-template <typename String, typename Read>
-String consumeHandle(AEGP_MemHandle handle, String empty, Read read) {
-    if (handle == nullptr) return empty;
-    SuiteHolder<AEGP_MemorySuite1> memory(basicSuite);
+template <typename Read>
+std::string consumeHandle(const AEGP_MemorySuite1& memory, AEGP_MemHandle handle, Read read) {
+    if (handle == nullptr) return {};
     void* data = nullptr;
-    throwIfAeError(memory->AEGP_LockMemHandle(handle, &data));
-    String text = data != nullptr ? read(data) : std::move(empty);
-    memory->AEGP_UnlockMemHandle(handle);
-    memory->AEGP_FreeMemHandle(handle);
+    throwIfAeError(memory.AEGP_LockMemHandle(handle, &data));
+    std::string text = data != nullptr ? read(data) : std::string();
+    memory.AEGP_UnlockMemHandle(handle);
+    memory.AEGP_FreeMemHandle(handle);
     return text;
 }
 
-template <typename String>
-String utf16ToUtf8In(const wchar_t* text, const typename String::allocator_type& allocator) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    String out(size > 0 ? size : 1, '\0', allocator);
-    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-    if (!out.empty() && out.back() == '\0') out.pop_back();
-    return out;
+std::string consumeText(const AEGP_MemorySuite1& memory, AEGP_MemHandle handle) {
+    return consumeHandle(memory, handle, [](void* data) { return std::string(static_cast<char*>(data)); });
+}
+
+std::string consumeUtf16Text(const AEGP_MemorySuite1& memory, AEGP_MemHandle handle) {
+    return consumeHandle(memory, handle, [](void* data) { return utf16ToUtf8(static_cast<const wchar_t*>(data)); });
 }
 
 }  // namespace
 
-std::string utf16ToUtf8(const wchar_t* text) { return utf16ToUtf8In<std::string>(text, {}); }
+std::string utf16ToUtf8(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size > 0 ? size : 1, '\0');
+    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    if (!out.empty() && out.back() == '\0') out.pop_back();
+    return out;
+}
 
 std::wstring utf8ToUtf16(std::string_view text) {
     if (text.empty()) return {};
@@ -47,52 +53,58 @@ std::wstring utf8ToUtf16(std::string_view text) {
 }
 
 std::string memHandleToString(AEGP_MemHandle handle) {
-    return consumeHandle(handle, std::string(), [](void* data) { return std::string(static_cast<char*>(data)); });
+    if (handle == nullptr) return {};
+    SuiteHolder<AEGP_MemorySuite1> memory(basicSuite);
+    return consumeText(*memory.get(), handle);
 }
 
 std::string utf16MemHandleToUtf8(AEGP_MemHandle handle) {
-    return consumeHandle(handle, std::string(),
-                         [](void* data) { return utf16ToUtf8(static_cast<const wchar_t*>(data)); });
+    if (handle == nullptr) return {};
+    SuiteHolder<AEGP_MemorySuite1> memory(basicSuite);
+    return consumeUtf16Text(*memory.get(), handle);
 }
 
 namespace {
 
-// Converts both handles; the second is consumed even when the first conversion throws.
+// Converts both handles with one acquisition of the memory suite; the second is consumed
+// even when the first conversion throws, or the acquisition, which the second then tries
+// again on its own.
 template <typename Convert>
-auto consumeBoth(AEGP_MemHandle first, AEGP_MemHandle second, Convert convert) {
-    using String = decltype(convert(first));
-    String a = [&] {
+std::pair<std::string, std::string> consumeBoth(AEGP_MemHandle first, AEGP_MemHandle second, Convert convert) {
+    if (first == nullptr && second == nullptr) return {};
+    std::optional<SuiteHolder<AEGP_MemorySuite1>> memory;
+    try {
+        memory.emplace(basicSuite);
+    } catch (...) {
         try {
-            return convert(first);
+            const SuiteHolder<AEGP_MemorySuite1> own(basicSuite);
+            convert(*own.get(), second);
+        } catch (...) {
+        }
+        throw;
+    }
+    std::string a = [&] {
+        try {
+            return convert(*memory->get(), first);
         } catch (...) {
             try {
-                convert(second);
+                convert(*memory->get(), second);
             } catch (...) {
             }
             throw;
         }
     }();
-    return std::pair<String, String>(std::move(a), convert(second));
+    return {std::move(a), convert(*memory->get(), second)};
 }
 
 }  // namespace
 
 std::pair<std::string, std::string> memHandlesToStrings(AEGP_MemHandle first, AEGP_MemHandle second) {
-    return consumeBoth(first, second, memHandleToString);
+    return consumeBoth(first, second, consumeText);
 }
 
 std::pair<std::string, std::string> utf16MemHandlesToUtf8(AEGP_MemHandle first, AEGP_MemHandle second) {
-    return consumeBoth(first, second, [](AEGP_MemHandle handle) { return utf16MemHandleToUtf8(handle); });
-}
-
-std::pair<std::pmr::string, std::pmr::string> utf16MemHandlesToUtf8(AEGP_MemHandle first, AEGP_MemHandle second,
-                                                                    std::pmr::memory_resource* memory) {
-    const std::pmr::polymorphic_allocator<char> allocator(memory);
-    return consumeBoth(first, second, [&allocator](AEGP_MemHandle handle) {
-        return consumeHandle(handle, std::pmr::string(allocator), [&allocator](void* data) {
-            return utf16ToUtf8In<std::pmr::string>(static_cast<const wchar_t*>(data), allocator);
-        });
-    });
+    return consumeBoth(first, second, consumeUtf16Text);
 }
 
 }  // namespace qf

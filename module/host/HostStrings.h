@@ -1,5 +1,4 @@
 #pragma once
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,9 +15,6 @@ std::string utf16MemHandleToUtf8(AEGP_MemHandle handle);  // UTF-16 text, as UTF
 // conversion throws.
 std::pair<std::string, std::string> memHandlesToStrings(AEGP_MemHandle first, AEGP_MemHandle second);
 std::pair<std::string, std::string> utf16MemHandlesToUtf8(AEGP_MemHandle first, AEGP_MemHandle second);
-// The same, in memory from `memory`.
-std::pair<std::pmr::string, std::pmr::string> utf16MemHandlesToUtf8(AEGP_MemHandle first, AEGP_MemHandle second,
-                                                                    std::pmr::memory_resource* memory);
 
 // Text between the host's and Win32's UTF-16 and the module's UTF-8. A NUL-terminated
 // UTF-16 text; unpaired surrogates and invalid UTF-8 become U+FFFD.

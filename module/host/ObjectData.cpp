@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "host/HostStrings.h"
 #include "host/ModuleGlobals.h"
+#include "host/RecentCache.h"
 #include "host/ScopedHostHandles.h"
 #include "host/SuiteHolder.h"
 #include "hostapi/keyframe_suite.h"
@@ -61,34 +64,66 @@ void mergeObjectDataText(std::string_view text, ObjectData& record) {
 
 }  // namespace
 
-ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory) {
-    SuiteHolder<AEGP_StreamSuite11> streams(basicSuite);
-    SuiteHolder<AEGP_KeyframeSuite5> keyframes(basicSuite);
-    SuiteHolder<AEGP_MarkerSuite3> markers(basicSuite);
+ObjectDataReader::ObjectDataReader() : streams_(basicSuite), keyframes_(basicSuite), markers_(basicSuite) {}
 
-    ScopedStream markerStream(streams.get());
+std::vector<std::string> ObjectDataReader::recordTexts(AEGP_LayerH layer) const {
+    ScopedStream markerStream(streams_.get());
     markerStream.make([&](AEGP_StreamRefH* stream) {
-        return streams->AEGP_GetNewLayerStream(pluginId, layer, AEGP_LayerStream_MARKER, stream);
+        return streams_->AEGP_GetNewLayerStream(pluginId, layer, AEGP_LayerStream_MARKER, stream);
     });
     A_long markerCount = 0;
-    throwIfAeError(keyframes->AEGP_GetStreamNumKFs(markerStream.get(), &markerCount));
+    throwIfAeError(keyframes_->AEGP_GetStreamNumKFs(markerStream.get(), &markerCount));
 
-    ObjectData record(memory);
-    for (A_long index = 0; index < markerCount && record.empty(); ++index) {
-        ScopedStreamValue marker(streams.get());
+    std::vector<std::string> texts;
+    for (A_long index = 0; index < markerCount && texts.empty(); ++index) {
+        ScopedStreamValue marker(streams_.get());
         marker.make([&](AEGP_StreamValue2* value) {
-            return keyframes->AEGP_GetNewKeyframeValue(pluginId, markerStream.get(), index, value);
+            return keyframes_->AEGP_GetNewKeyframeValue(pluginId, markerStream.get(), index, value);
         });
         A_long paramCount = 0;
-        throwIfAeError(markers->AEGP_CountCuePointParams(marker.value().markerP, &paramCount));
+        throwIfAeError(markers_->AEGP_CountCuePointParams(marker.value().markerP, &paramCount));
         for (A_long param = 0; param < paramCount; ++param) {
             AEGP_MemHandle key = nullptr;
             AEGP_MemHandle value = nullptr;
-            throwIfAeError(markers->AEGP_GetIndCuePointParam(marker.value().markerP, param, &key, &value));
-            const auto [keyText, valueText] = utf16MemHandlesToUtf8(key, value, memory);
-            if (keyText == kRecordKey) mergeObjectDataText(valueText, record);
+            throwIfAeError(markers_->AEGP_GetIndCuePointParam(marker.value().markerP, param, &key, &value));
+            auto [keyText, valueText] = utf16MemHandlesToUtf8(key, value);
+            if (keyText == kRecordKey) texts.push_back(std::move(valueText));
         }
     }
+    return texts;
+}
+
+namespace {
+
+ObjectData parseRecordTexts(const std::vector<std::string>& texts, std::pmr::memory_resource* memory) {
+    ObjectData record(memory);
+    for (const std::string& text : texts) mergeObjectDataText(text, record);
+    return record;
+}
+
+// Parsed records by the exact texts they were read from, each ended by a NUL (which no text
+// the host hands out holds). Ten thousand clones each have a record of their own.
+constexpr size_t parsedRecordLimit = 65536;
+
+SharedRecentCache<std::string, std::shared_ptr<const ObjectData>>& parsedRecords() {
+    static SharedRecentCache<std::string, std::shared_ptr<const ObjectData>> records(parsedRecordLimit);
+    return records;
+}
+
+}  // namespace
+
+ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory) {
+    return parseRecordTexts(ObjectDataReader().recordTexts(layer), memory);
+}
+
+std::shared_ptr<const ObjectData> ObjectDataReader::read(AEGP_LayerH layer) const {
+    const std::vector<std::string> texts = recordTexts(layer);
+    std::string key;
+    for (const std::string& text : texts) (key += text) += '\0';
+    if (auto found = parsedRecords().find(key)) return *std::move(found);
+    // A record of another version throws and is not kept.
+    auto record = std::make_shared<const ObjectData>(parseRecordTexts(texts, std::pmr::get_default_resource()));
+    parsedRecords().insert(key, record, 1);
     return record;
 }
 

@@ -49,20 +49,15 @@ public:
 
     DrawList build() {
         const std::vector<ModelPart>& parts = frame_.objects;
+        records_.reserve(parts.size());
         for (size_t i = 0; i < parts.size(); ++i) {
             if (i % 128 == 0 && frame_.progress) {
                 frame_.progress(static_cast<unsigned>(i), static_cast<unsigned>(parts.size() + 1));
             }
             addPart(parts[i]);
         }
-        // Farthest first, equal depths in the order of the parts. Sorting positions rather
-        // than items moves each item once.
-        std::vector<uint32_t> order(translucent_.size());
-        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](uint32_t a, uint32_t b) { return translucent_[a].depth > translucent_[b].depth; });
-        list_.items.reserve(list_.items.size() + order.size());
-        for (uint32_t i : order) list_.items.push_back(std::move(translucent_[i]));
+        layOutOpaqueRecords();
+        appendTranslucentItems();
         return std::move(list_);
     }
 
@@ -75,20 +70,54 @@ private:
         const FrameMesh& mesh = meshOf(part);
         for (int c = 0; c < 8; ++c) list_.sceneBox.include(projectPoint(part.transform, mesh.bounds.corner(c)));
 
+        const auto recordIndex = static_cast<uint32_t>(records_.size());
+        records_.push_back(*record);
         if (translucent) {
-            DrawItem item = newItem(part, texture);
-            item.instances.push_back(*record);
-            item.transparent = 1;
-            item.depth = viewDepth(part.transform);
-            translucent_.push_back(std::move(item));
+            translucent_.push_back({recordIndex, &part, &texture, viewDepth(part.transform)});
         } else {
             // Mesh key, texture content and sampler, as numbers.
             const uint64_t key = uint64_t{mesh.id} << 32 | uint64_t{texture.id} << 1 | (part.artwork ? 1 : 0);
-            auto [batch, isNew] = batchIndex_.try_emplace(key, list_.items.size());
+            auto [batch, isNew] = batchIndex_.try_emplace(key, static_cast<uint32_t>(list_.items.size()));
             if (isNew) list_.items.push_back(newItem(part, texture));
-            list_.items[batch->second].instances.push_back(*record);
+            ++list_.items[batch->second].instanceCount;
+            opaque_.push_back({batch->second, recordIndex});
         }
         ++list_.drawnParts;
+    }
+
+    // The opaque batches' records, batch after batch, each batch's in the order of its parts.
+    void layOutOpaqueRecords() {
+        list_.records.resize(records_.size());
+        std::vector<uint32_t> next(list_.items.size());
+        uint32_t first = 0;
+        for (size_t i = 0; i < list_.items.size(); ++i) {
+            list_.items[i].firstInstance = next[i] = first;
+            first += list_.items[i].instanceCount;
+        }
+        for (const OpaqueRecord& opaque : opaque_) list_.records[next[opaque.batch]++] = records_[opaque.record];
+    }
+
+    // After the opaque records, farthest first, equal depths in the order of the parts; each
+    // its own item, made once its place is known.
+    void appendTranslucentItems() {
+        struct Place {
+            float depth;
+            uint32_t part;
+        };
+        std::vector<Place> order(translucent_.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = {translucent_[i].depth, i};
+        std::stable_sort(order.begin(), order.end(), [](const Place& a, const Place& b) { return a.depth > b.depth; });
+        list_.items.reserve(list_.items.size() + order.size());
+        auto instance = static_cast<uint32_t>(opaque_.size());
+        for (const Place& place : order) {
+            const TranslucentPart& part = translucent_[place.part];
+            list_.records[instance] = records_[part.record];
+            DrawItem& item = list_.items.emplace_back(newItem(*part.part, *part.texture));
+            item.firstInstance = instance++;
+            item.instanceCount = 1;
+            item.transparent = 1;
+            item.depth = part.depth;
+        }
     }
 
     static DrawItem newItem(const ModelPart& part, const FrameTexture& texture) {
@@ -134,8 +163,21 @@ private:
     const RenderFrame& frame_;
     FrameRenderer& renderer_;
     DrawList list_;
-    std::unordered_map<uint64_t, size_t> batchIndex_;  // opaque batch key to its item
-    std::vector<DrawItem> translucent_;
+    std::unordered_map<uint64_t, uint32_t> batchIndex_;  // opaque batch key to its item
+    // Every drawn part's record in the order of the parts, until the list's order is known.
+    std::vector<InstanceRecord> records_;
+    struct OpaqueRecord {
+        uint32_t batch = 0;   // its item
+        uint32_t record = 0;  // in `records_`
+    };
+    std::vector<OpaqueRecord> opaque_;
+    struct TranslucentPart {
+        uint32_t record = 0;  // in `records_`
+        const ModelPart* part = nullptr;
+        const FrameTexture* texture = nullptr;  // a node of `textures_`, or `white_`
+        float depth = 0.0f;
+    };
+    std::vector<TranslucentPart> translucent_;
     std::unordered_map<const Image*, FrameTexture> textures_;  // nodes stay put: TextIds views their keys
     TextIds textureIds_;
     FrameTexture white_;

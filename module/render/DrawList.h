@@ -12,8 +12,10 @@ namespace qf {
 
 // What one frame draws, in drawing order: opaque parts batched by mesh, texture and sampler
 // in order of first appearance, then every translucent part on its own, farthest first.
+// Every record lies in one array in that same order, each item naming its range of it.
 struct DrawList {
     std::vector<DrawItem> items;
+    std::vector<InstanceRecord> records;
     SceneBox sceneBox;        // around every drawn part
     uint32_t drawnParts = 0;  // parts that received an instance record
 };

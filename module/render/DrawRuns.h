@@ -20,14 +20,8 @@ struct DrawRun {
     bool operator==(const DrawRun&) const = default;
 };
 
-// The runs of a draw list, in order; each item lies in exactly one.
+// The runs of a draw list, in order; each item lies in exactly one. The items' records must
+// follow one another in the list's order, as buildDrawList lays them out.
 std::vector<DrawRun> drawRuns(std::span<const DrawItem> items);
-
-// The number of records of the items.
-size_t recordCount(std::span<const DrawItem> items);
-
-// Copies up to `count` records of the items, counted across them from `skip`, to `out`, in
-// order; returns the end of what was copied.
-InstanceRecord* copyRecords(std::span<const DrawItem> items, size_t skip, size_t count, InstanceRecord* out);
 
 }  // namespace qf

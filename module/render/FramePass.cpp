@@ -46,8 +46,8 @@ void reportProgress(const RenderFrame& frame, const DrawRun& run, unsigned total
 }
 
 void drawMainPass(FrameRenderer& renderer, const RenderFrame& frame, const FrameTargets& targets,
-                  ID3D11ShaderResourceView* shadowView, const std::vector<DrawItem>& drawList,
-                  std::span<const DrawRun> runs, ShaderState& state) {
+                  ID3D11ShaderResourceView* shadowView, const DrawList& list, std::span<const DrawRun> runs,
+                  ShaderState& state) {
     ID3D11DeviceContext* context = renderer.context();
     const RendererPipeline& pipeline = renderer.pipeline();
     const float transparent[4] = {0, 0, 0, 0};
@@ -63,12 +63,12 @@ void drawMainPass(FrameRenderer& renderer, const RenderFrame& frame, const Frame
     context->PSSetShaderResources(1, 1, &shadowView);
     renderer.uploadState(state);
 
-    const auto total = static_cast<unsigned>(drawList.size() + 1);
+    const auto total = static_cast<unsigned>(list.items.size() + 1);
     for (const DrawRun& run : runs) {
         reportProgress(frame, run, total);
-        const bool transparentRun = drawList[run.firstItem].transparent != 0;
+        const bool transparentRun = list.items[run.firstItem].transparent != 0;
         context->OMSetDepthStencilState(transparentRun ? pipeline.transparentDepth.Get() : pipeline.depth.Get(), 0);
-        renderer.drawRun(drawList, run);
+        renderer.drawRun(list.items, list.records, run);
     }
     context->OMSetRenderTargets(0, nullptr, nullptr);
 }
@@ -114,14 +114,14 @@ std::vector<float> renderFrame(const RenderFrame& frame, bool warp, RenderStats*
     const DepthRange range = depthRange(list.sceneBox, list.drawnParts, frame.view);
     const LightCounts counts = setupLights(frame.lights, list.sceneBox, list.drawnParts, frame.quality, state);
 
-    renderer->uploadInstances(list.items);
+    renderer->uploadInstances(list.records);
     const std::vector<DrawRun> runs = drawRuns(list.items);
     renderer->bindSharedPipeline();
     const ComPtr<ID3D11ShaderResourceView> shadowView =
-        renderShadowMaps(*renderer, list.items, runs, counts.shadowFaces, state, frame.progress);
+        renderShadowMaps(*renderer, list, runs, counts.shadowFaces, state, frame.progress);
     const FrameTargets& targets = keptFrameTargets(*renderer, frame.width, frame.height, samples);
     state.viewProjection = frameViewProjection(frame, range);
-    drawMainPass(*renderer, frame, targets, shadowView.Get(), list.items, runs, state);
+    drawMainPass(*renderer, frame, targets, shadowView.Get(), list, runs, state);
     std::vector<float> pixels = readFrame(*renderer, targets);
 
     if (stats) {

@@ -99,15 +99,15 @@ public:
     Microsoft::WRL::ComPtr<ID3D11ShaderResourceView> createArtworkTexture(const Image& image);
     const TextureEntry& getArtworkTexture(const Image& image, std::string& textureKey);
     const MeshBuffers& createMeshBuffers(const DrawItem& item);
-    // Writes the records of every item, in order, into the instance buffer with one mapping.
-    // The buffer grows to the smallest power of two that holds them and never shrinks. A list
-    // of more than maxInstancesPerUpload records is left for drawRun to upload run by run.
-    void uploadInstances(std::span<const DrawItem> items);
-    // One instanced call for a run of the items last given to uploadInstances, with the mesh,
-    // texture and sampler of its first item.
-    void drawRun(std::span<const DrawItem> items, const DrawRun& run);
-    // Uploads one item's records and draws them.
-    void drawInstances(const DrawItem& item);
+    // Writes a draw list's records into the instance buffer with one mapping. The buffer
+    // grows to the smallest power of two that holds them and never shrinks. More than
+    // maxInstancesPerUpload records are left for drawRun to upload run by run.
+    void uploadInstances(std::span<const InstanceRecord> records);
+    // One instanced call for a run of the items whose records were last given to
+    // uploadInstances, with the mesh, texture and sampler of its first item.
+    void drawRun(std::span<const DrawItem> items, std::span<const InstanceRecord> records, const DrawRun& run);
+    // Uploads `records` and draws the item's range of them.
+    void drawInstances(const DrawItem& item, std::span<const InstanceRecord> records);
     // Holds each cache to its byte budget, least recently used first, and what is kept of the
     // frames' targets to keptTargetBudget.
     void trimCaches();
@@ -127,8 +127,8 @@ public:
 
 private:
     void createPipeline();
-    // Writes `count` records of the items, counted across them from `skip`, with one mapping.
-    void writeInstances(std::span<const DrawItem> items, size_t skip, size_t count);
+    // Writes the records with one mapping.
+    void writeInstances(std::span<const InstanceRecord> records);
     void drawResident(const MeshBuffers& buffers, uint32_t firstInstance, uint32_t instanceCount);
 
     std::mutex frameLock_;
@@ -139,7 +139,7 @@ private:
     RendererPipeline pipeline_;
     Microsoft::WRL::ComPtr<ID3D11Buffer> instanceBuffer_;
     uint32_t instanceCapacity_ = 0;  // in InstanceRecords
-    // The records of the uploaded list, counted across its items, that the buffer holds.
+    // The range of the uploaded list's records that the buffer holds.
     uint32_t residentFirst_ = 0;
     uint32_t residentCount_ = 0;
     std::map<std::string, MeshBuffers> meshCache_;

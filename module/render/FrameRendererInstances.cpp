@@ -18,15 +18,15 @@ uint32_t instanceCapacityFor(size_t count) {
 
 }  // namespace
 
-void FrameRenderer::uploadInstances(std::span<const DrawItem> items) {
+void FrameRenderer::uploadInstances(std::span<const InstanceRecord> records) {
     residentFirst_ = residentCount_ = 0;
-    const size_t count = recordCount(items);
-    if (count == 0 || count > maxInstancesPerUpload) return;  // a larger list goes up run by run
-    writeInstances(items, 0, count);
-    residentCount_ = static_cast<uint32_t>(count);
+    if (records.empty() || records.size() > maxInstancesPerUpload) return;  // a larger list goes up run by run
+    writeInstances(records);
+    residentCount_ = static_cast<uint32_t>(records.size());
 }
 
-void FrameRenderer::drawRun(std::span<const DrawItem> items, const DrawRun& run) {
+void FrameRenderer::drawRun(std::span<const DrawItem> items, std::span<const InstanceRecord> records,
+                            const DrawRun& run) {
     if (run.instanceCount == 0) return;
     const DrawItem& item = items[run.firstItem];
     ID3D11DeviceContext* context = context_.Get();
@@ -43,23 +43,23 @@ void FrameRenderer::drawRun(std::span<const DrawItem> items, const DrawRun& run)
         return;
     }
     // The list was too large for one upload: this run goes up on its own, in pieces if need be.
-    const std::span<const DrawItem> runItems = items.subspan(run.firstItem, run.itemCount);
     for (uint32_t done = 0; done < run.instanceCount; done += maxInstancesPerUpload) {
         const uint32_t count = std::min(maxInstancesPerUpload, run.instanceCount - done);
-        writeInstances(runItems, done, count);
+        writeInstances(records.subspan(run.firstInstance + done, count));
         residentFirst_ = run.firstInstance + done;
         residentCount_ = count;
         drawResident(buffers, 0, count);
     }
 }
 
-void FrameRenderer::drawInstances(const DrawItem& item) {
+void FrameRenderer::drawInstances(const DrawItem& item, std::span<const InstanceRecord> records) {
     const std::span<const DrawItem> one(&item, 1);
-    uploadInstances(one);
-    for (const DrawRun& run : drawRuns(one)) drawRun(one, run);
+    uploadInstances(records);
+    for (const DrawRun& run : drawRuns(one)) drawRun(one, records, run);
 }
 
-void FrameRenderer::writeInstances(std::span<const DrawItem> items, size_t skip, size_t count) {
+void FrameRenderer::writeInstances(std::span<const InstanceRecord> records) {
+    const size_t count = records.size();
     if (count > instanceCapacity_) {
         instanceBuffer_.Reset();
         instanceCapacity_ = 0;
@@ -76,7 +76,7 @@ void FrameRenderer::writeInstances(std::span<const DrawItem> items, size_t skip,
     D3D11_MAPPED_SUBRESOURCE mapped{};
     call("Map instances",
          [&] { return context->Map(instanceBuffer_.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped); });
-    copyRecords(items, skip, count, static_cast<InstanceRecord*>(mapped.pData));
+    std::copy(records.begin(), records.end(), static_cast<InstanceRecord*>(mapped.pData));
     context->Unmap(instanceBuffer_.Get(), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "hostapi/pf_pixel.h"
 
@@ -59,6 +60,18 @@ Integer scaledChannel(float value, float full) {
 }
 
 }  // namespace
+
+std::string packedHostBytes(const void* base, size_t rowBytes, AEGP_WorldType type, uint32_t width, uint32_t height) {
+    const size_t pixelBytes = type == AEGP_WorldType_8 ? sizeof(PF_Pixel8)
+                              : type == AEGP_WorldType_16 ? sizeof(PF_Pixel16)
+                                                          : sizeof(PF_PixelFloat);
+    const size_t packedRow = pixelBytes * width;
+    std::string bytes(packedRow * height, '\0');
+    for (uint32_t y = 0; y < height; ++y) {
+        std::memcpy(&bytes[y * packedRow], static_cast<const unsigned char*>(base) + y * rowBytes, packedRow);
+    }
+    return bytes;
+}
 
 std::vector<float> rgbaFromHost(const void* base, size_t rowBytes, AEGP_WorldType type, uint32_t width,
                                 uint32_t height) {

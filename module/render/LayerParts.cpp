@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "host/AEError.h"
@@ -16,6 +17,7 @@
 #include "host/ModuleGlobals.h"
 #include "render/ArtworkCapture.h"
 #include "render/ArtworkTextureScale.h"
+#include "render/FrameAssets.h"
 #include "host/HostMatrix.h"
 #include "render/ObjectLayerParts.h"
 #include "render/PrimitiveMeshes.h"
@@ -94,6 +96,10 @@ public:
     void run(A_long n);
 
 private:
+    struct LayerSize {
+        A_long width = 100;
+        A_long height = 100;
+    };
     struct LayerFacts {
         std::string name;
         std::string sourceName;
@@ -103,7 +109,9 @@ private:
 
     const HierarchyCandidate* matchContext(AEGP_LayerH topLayer, AEGP_LayerH layer, const Matrix4& world);
     // The names are asked for only when the log will show them.
-    LayerFacts layerFacts(AEGP_LayerH layer, bool withNames) const;
+    LayerFacts layerFacts(AEGP_LayerH layer, bool withNames);
+    // The size of the layer's source, asked once a frame: every instance of a layer shares it.
+    const LayerSize& layerSize(AEGP_LayerH layer);
     const ControlMap& objectControls(AEGP_LayerH layer);
     void appendArtwork(A_long n, const LayerFacts& facts, double opacity, const A_LegacyRect& bounds,
                        const Matrix4& world, const HierarchyCandidate* candidate);
@@ -121,6 +129,8 @@ private:
     RenderFrame& frame_;
     AEGP_RenderLayerContextH context_ = nullptr;
     std::map<std::pair<AEGP_LayerH, int64_t>, ControlMap> controlsCache_;
+    std::unordered_map<AEGP_LayerH, LayerSize> sizes_;
+    FrameAssets assets_;
 };
 
 void LayerContextStep::run(A_long n) {
@@ -177,21 +187,27 @@ void LayerContextStep::run(A_long n) {
     }
 }
 
-LayerContextStep::LayerFacts LayerContextStep::layerFacts(AEGP_LayerH layer, bool withNames) const {
-    const AEGP_LayerSuite15& layers = *contexts_.suites.layers.get();
+LayerContextStep::LayerFacts LayerContextStep::layerFacts(AEGP_LayerH layer, bool withNames) {
     LayerFacts facts;
     if (withNames) {
         AEGP_MemHandle name = nullptr, sourceName = nullptr;
-        throwIfAeError(layers.AEGP_GetLayerName(pluginId, layer, &name, &sourceName));
+        throwIfAeError(contexts_.suites.layers->AEGP_GetLayerName(pluginId, layer, &name, &sourceName));
         std::tie(facts.name, facts.sourceName) = utf16MemHandlesToUtf8(name, sourceName);
         if (facts.name.empty()) facts.name = facts.sourceName;
     }
-    AEGP_ItemH item = nullptr;
-    throwIfAeError(layers.AEGP_GetLayerSourceItem(layer, &item));
-    if (item != nullptr) {
-        throwIfAeError(contexts_.suites.items->AEGP_GetItemDimensions(item, &facts.width, &facts.height));
-    }
+    const LayerSize& size = layerSize(layer);
+    facts.width = size.width;
+    facts.height = size.height;
     return facts;
+}
+
+const LayerContextStep::LayerSize& LayerContextStep::layerSize(AEGP_LayerH layer) {
+    if (const auto found = sizes_.find(layer); found != sizes_.end()) return found->second;
+    LayerSize size;
+    AEGP_ItemH item = nullptr;
+    throwIfAeError(contexts_.suites.layers->AEGP_GetLayerSourceItem(layer, &item));
+    if (item != nullptr) throwIfAeError(contexts_.suites.items->AEGP_GetItemDimensions(item, &size.width, &size.height));
+    return sizes_.emplace(layer, size).first->second;
 }
 
 void LayerContextStep::appendArtwork(A_long n, const LayerFacts& facts, double opacity, const A_LegacyRect& bounds,
@@ -242,7 +258,7 @@ void LayerContextStep::appendObject(AEGP_LayerH layer, const ObjectData& record,
     const ObjectLayer object{record, objectControls(layer), static_cast<double>(facts.width),
                              static_cast<double>(facts.height), opacity, world};
     const size_t first = frame_.objects.size();
-    appendObjectLayerParts(object, frame_.objects);
+    appendObjectLayerParts(object, assets_, frame_.objects);
     for (size_t i = first; i < frame_.objects.size(); ++i) applyCloneChain(colors_, frame_.objects[i], candidate);
 }
 

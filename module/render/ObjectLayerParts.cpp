@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "assets/ImageCache.h"
-#include "assets/ModelCache.h"
-#include "host/ModelPath.h"
 #include "render/PrimitiveMeshes.h"
 
 namespace qf {
@@ -14,11 +11,12 @@ namespace {
 
 constexpr std::array<float, 4> defaultObjectColor{0.08f, 0.68f, 0.9f, 1.0f};
 
-void appendMeshParts(const ObjectData& record, const std::string& mesh, std::vector<ModelPart>& parts) {
+void appendMeshParts(const ObjectData& record, const std::string& mesh, FrameAssets& assets,
+                     std::vector<ModelPart>& parts) {
     if (mesh == "model") {
         const std::string& asset = recordValue(record, "asset");
         if (asset.empty()) throw std::runtime_error("This object has no model file. Relink it in Kivo Drift.");
-        const std::shared_ptr<const Model> model = importModel(resolveModelPath(asset));
+        const std::shared_ptr<const Model> model = assets.model(asset);
         parts.insert(parts.end(), model->parts.begin(), model->parts.end());
         return;
     }
@@ -57,14 +55,19 @@ void applyObjectMaterial(const ControlMap& controls, ModelPart& part) {
 }
 
 void appendObjectLayerParts(const ObjectLayer& object, std::vector<ModelPart>& parts) {
+    FrameAssets assets;
+    appendObjectLayerParts(object, assets, parts);
+}
+
+void appendObjectLayerParts(const ObjectLayer& object, FrameAssets& assets, std::vector<ModelPart>& parts) {
     std::string mesh = recordValue(object.record, "mesh");
     if (mesh.empty()) mesh = "cube";
     const size_t first = parts.size();
-    appendMeshParts(object.record, mesh, parts);
+    appendMeshParts(object.record, mesh, assets, parts);
     const std::array<float, 4> color = objectColor(object.controls);
     const std::string& textureFile = recordValue(object.record, "texture");
     const std::shared_ptr<const Image> texture =
-        textureFile.empty() ? nullptr : loadImageCached(resolveModelPath(textureFile), true);
+        textureFile.empty() ? nullptr : assets.texture(textureFile);
     const Matrix4 placement = objectMatrix(mesh, object.width, object.height) * object.toWorld;
     const auto opacity = static_cast<float>(object.opacity);
     for (size_t i = first; i < parts.size(); ++i) {

@@ -52,7 +52,7 @@ const ShadowTargets& keptShadowTargets(FrameRenderer& renderer, uint32_t size, u
 
 }  // namespace
 
-ComPtr<ID3D11ShaderResourceView> renderShadowMaps(FrameRenderer& renderer, const std::vector<DrawItem>& drawList,
+ComPtr<ID3D11ShaderResourceView> renderShadowMaps(FrameRenderer& renderer, const DrawList& list,
                                                   std::span<const DrawRun> runs, uint32_t faceCount,
                                                   ShaderState& state,
                                                   const std::function<void(unsigned, unsigned)>& progress) {
@@ -74,7 +74,7 @@ ComPtr<ID3D11ShaderResourceView> renderShadowMaps(FrameRenderer& renderer, const
         ID3D11DepthStencilView* depthView = targets.depthViews[face].Get();
         context->ClearDepthStencilView(depthView, D3D11_CLEAR_DEPTH, 1.0f, 0);
         context->OMSetRenderTargets(0, nullptr, depthView);
-        for (const DrawRun& run : runs) renderer.drawRun(drawList, run);
+        for (const DrawRun& run : runs) renderer.drawRun(list.items, list.records, run);
     }
     context->OMSetRenderTargets(0, nullptr, nullptr);
     return targets.view;

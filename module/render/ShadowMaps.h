@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "render/DrawItem.h"
+#include "render/DrawList.h"
 #include "render/DrawRuns.h"
 #include "render/FrameRenderer.h"
 #include "render/ShaderState.h"
@@ -23,7 +23,7 @@ ShadowTargets createShadowTargets(FrameRenderer& renderer, uint32_t size, uint32
 // Expects the shared pipeline bound and the list's records uploaded
 // (FrameRenderer::uploadInstances); leaves no target bound.
 Microsoft::WRL::ComPtr<ID3D11ShaderResourceView> renderShadowMaps(
-    FrameRenderer& renderer, const std::vector<DrawItem>& drawList, std::span<const DrawRun> runs,
+    FrameRenderer& renderer, const DrawList& list, std::span<const DrawRun> runs,
     uint32_t faceCount, ShaderState& state, const std::function<void(unsigned, unsigned)>& progress);
 
 }  // namespace qf

@@ -8,6 +8,7 @@ target_sources(quillform_core PRIVATE
     render/D3DFaultInjection.cpp
     render/DrawList.cpp
     render/DrawRuns.cpp
+    render/FrameAssets.cpp
     render/FrameCamera.cpp
     render/FrameOutput.cpp
     render/FramePass.cpp

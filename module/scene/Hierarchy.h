@@ -5,6 +5,7 @@
 // each clone's chosen source. Built whole by the constructor on the render thread of one
 // render call and dropped with it.
 #include <map>
+#include <memory>
 #include <memory_resource>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 #include "hostapi/layer_suite.h"
 #include "hostapi/stream_suite.h"
 #include "scene/CandidateSet.h"
+#include "scene/LayerAtTime.h"
 
 namespace qf {
 
@@ -31,7 +33,7 @@ public:
     // module can't draw (too deeply nested, 2D artwork in a source, a lost source).
     Hierarchy(AEGP_CompH comp, const A_Time& time);
 
-    // The layer's record, read once per frame.
+    // The layer's record, read once per frame and parsed only when its text is new.
     const ObjectData& objectData(AEGP_LayerH layer);
 
     // The instance of `layer` under `topLayer` nearest to the host's world matrix, marked
@@ -57,8 +59,18 @@ private:
     // the layer and leaves it as it was given.
     void walkLayer(AEGP_LayerH layer, AEGP_LayerH topLayer, const A_Time& time, const Matrix4& parentWorld,
                    uint8_t drawable, std::vector<LayerTimeRecord>& chain, int depth);
-    // The time inside a collapsed layer's composition; `flags` are the layer's.
-    A_Time innerTime(AEGP_LayerH layer, AEGP_LayerFlags flags, const A_Time& time) const;
+    // What the host says of a layer at a time, each asked once a frame and only when the walk
+    // gets that far: its type and flags at once, the rest by the functions below.
+    LayerAtTime& layerAt(AEGP_LayerH layer, const A_Time& time);
+    bool isActive(AEGP_LayerH layer, const A_Time& time, LayerAtTime& facts);
+    const Matrix4& ownWorld(AEGP_LayerH layer, const A_Time& time, LayerAtTime& facts);
+    // The item of the collapsed composition the layer shows; null for any other layer.
+    AEGP_ItemH collapsedItem(AEGP_LayerH layer, LayerAtTime& facts);
+    // The time inside a collapsed layer's composition.
+    const A_Time& innerTime(AEGP_LayerH layer, const A_Time& time, LayerAtTime& facts);
+    // A composition's layers from the top, and the composition of an item, asked once a frame.
+    const std::vector<AEGP_LayerH>& compLayers(AEGP_CompH comp);
+    AEGP_CompH compOfItem(AEGP_ItemH item);
     const std::vector<AEGP_LayerH>& sourceList(AEGP_ItemH carrier, const std::string& sourceId,
                                                const A_Time& innerTime);
     const ControlMap& seedControls(AEGP_LayerH generator, const A_Time& compTime);
@@ -73,13 +85,17 @@ private:
     SuiteHolder<AEGP_ItemSuite14> items_;
     SuiteHolder<AEGP_CompSuite26> comps_;
     SuiteHolder<AEGP_StreamSuite11> streams_;
+    ObjectDataReader records_;
 
     // Looked up several times for every layer of a frame; hashed, as the candidates are.
-    std::pmr::unordered_map<AEGP_LayerH, ObjectData> objectDataCache_{&memory_};
+    std::pmr::unordered_map<AEGP_LayerH, std::shared_ptr<const ObjectData>> objectDataCache_{&memory_};
     std::map<std::pair<AEGP_ItemH, std::string>, AEGP_LayerH> variantCache_;
     std::map<std::pair<AEGP_LayerH, int64_t>, ControlMap> seedControlsCache_;
     std::map<std::pair<AEGP_ItemH, std::string>, std::vector<AEGP_LayerH>> sourceListCache_;
     std::map<std::pair<AEGP_CompH, int64_t>, bool> visitedComps_;
+    std::pmr::unordered_map<LayerTimeKey, LayerAtTime, LayerTimeKeyHash> layerTimes_{&memory_};
+    std::unordered_map<AEGP_CompH, std::vector<AEGP_LayerH>> compLayers_;
+    std::unordered_map<AEGP_ItemH, AEGP_CompH> itemComps_;
     CandidateSet candidates_{&memory_};
     std::vector<LayerTimeRecord> generators_;
 };

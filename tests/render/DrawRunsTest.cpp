@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "FrameScene.h"
 #include "render/DrawList.h"
@@ -64,28 +66,84 @@ TEST(DrawRuns, NeighboursDrawnAlikeShareOneRun) {
     EXPECT_EQ(runsOf(f), split);
 }
 
-// Records are counted across the items, as they lie in the instance buffer.
-TEST(DrawRuns, RecordsCopiedFromAnywhereInTheList) {
-    std::vector<qf::DrawItem> items(3);
-    float number = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
-        items[i].instances.resize(i == 1 ? 1 : 2 + i);  // 2, 1 and 4 records
-        for (qf::InstanceRecord& record : items[i].instances) record.color[0] = number++;
+qf::DrawList drawListOf(const qf::RenderFrame& f) {
+    const auto renderer = qf::acquireRenderer(hardware);
+    std::lock_guard lock(renderer->frameLock());
+    return qf::buildDrawList(f, *renderer);
+}
+
+// The number a part carries in its red.
+int partOf(const qf::InstanceRecord& record) { return static_cast<int>(std::lround(record.color[0] * 100)); }
+
+// Which parts each item of the list draws, read through its range of the list's records.
+std::vector<std::vector<int>> itemsOf(const qf::RenderFrame& f) {
+    const qf::DrawList list = drawListOf(f);
+    std::vector<std::vector<int>> items;
+    for (const qf::DrawItem& item : list.items) {
+        std::vector<int>& parts = items.emplace_back();
+        for (uint32_t i = 0; i < item.instanceCount; ++i) parts.push_back(partOf(list.records.at(item.firstInstance + i)));
     }
-    EXPECT_EQ(qf::recordCount(items), 7u);
-    struct Case {
-        size_t skip, count;
-        std::vector<float> copied;
+    return items;
+}
+
+TEST(DrawList, OpaqueBatchesInOrderOfFirstPartThenTranslucentPartsFarthestFirstTiesInPartOrder) {
+    const auto texture = scene::image(2, 2, {1, 1, 1, 1});
+    struct Part {
+        int number;
+        float z;
+        float alpha;
+        bool textured;
     };
-    const Case cases[] = {{0, 7, {0, 1, 2, 3, 4, 5, 6}}, {2, 3, {2, 3, 4}}, {1, 2, {1, 2}},
-                          {3, 9, {3, 4, 5, 6}},          {7, 1, {}},         {0, 0, {}}};
+    struct Case {
+        const char* what;
+        std::vector<Part> parts;
+        std::vector<std::vector<int>> items;
+    };
+    const Case cases[] = {
+        {"farthest first", {{1, 1, 0.5f, false}, {2, 3, 0.5f, false}, {3, 2, 0.5f, false}}, {{2}, {3}, {1}}},
+        {"equal depths keep the parts' order",
+         {{1, 2, 0.5f, false}, {2, 1, 0.5f, false}, {3, 2, 0.5f, true}, {4, 3, 0.5f, false}, {5, 2, 0.5f, false}},
+         {{4}, {1}, {3}, {5}, {2}}},
+        {"opaque batches first, each in the order of its first part",
+         {{1, 1, 0.5f, false}, {2, 5, 1, true}, {3, 4, 1, false}, {4, 2, 0.5f, false}, {5, 3, 1, true},
+          {6, 6, 1, false}},
+         {{2, 5}, {3, 6}, {4}, {1}}},
+    };
     for (const Case& c : cases) {
-        std::vector<qf::InstanceRecord> out(8);
-        const qf::InstanceRecord* end = qf::copyRecords(items, c.skip, c.count, out.data());
-        std::vector<float> copied;
-        for (const qf::InstanceRecord* record = out.data(); record != end; ++record) copied.push_back(record->color[0]);
-        EXPECT_EQ(copied, c.copied) << "skip " << c.skip << " count " << c.count;
+        qf::RenderFrame f = frame(16, 16);
+        for (const Part& part : c.parts) {
+            qf::ModelPart p = flat({8, 8, part.z}, 4, {part.number / 100.0f, 1, 1, part.alpha});
+            if (part.textured) p.texture = texture;
+            f.objects.push_back(p);
+        }
+        EXPECT_EQ(itemsOf(f), c.items) << c.what;
     }
+}
+
+// The records go up to the instance buffer as one array: they lie in drawing order, and the
+// items' ranges follow one another and cover the array exactly once.
+TEST(DrawList, RecordsLieInOneArrayInDrawingOrderEachItemItsOwnRange) {
+    const auto texture = scene::image(2, 2, {1, 1, 1, 1});
+    qf::RenderFrame f = frame(16, 16);
+    // Parts 1, 4 and 7 translucent; opaque 2, 5 textured and 3, 6, 8 plain.
+    const struct {
+        float z, alpha;
+        bool textured;
+    } parts[] = {{1, 0.5f, false}, {5, 1, true}, {4, 1, false}, {2, 0.5f, false},
+                 {3, 1, true},     {6, 1, false}, {3, 0.5f, false}, {7, 1, false}};
+    for (int number = 1; const auto& part : parts) {
+        qf::ModelPart p = flat({8, 8, part.z}, 4, {number++ / 100.0f, 1, 1, part.alpha});
+        if (part.textured) p.texture = texture;
+        f.objects.push_back(p);
+    }
+    const qf::DrawList list = drawListOf(f);
+    std::vector<int> records;
+    for (const qf::InstanceRecord& record : list.records) records.push_back(partOf(record));
+    EXPECT_EQ(records, (std::vector<int>{2, 5, 3, 6, 8, 7, 4, 1}));
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    for (const qf::DrawItem& item : list.items) ranges.emplace_back(item.firstInstance, item.instanceCount);
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{0, 2}, {2, 3}, {5, 1}, {6, 1}, {7, 1}};
+    EXPECT_EQ(ranges, expected);
 }
 
 // Meshes are known by their keys and textures by their pixels, not by the objects holding them.

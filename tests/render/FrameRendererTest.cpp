@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "render/FrameRenderer.h"
 #include "render/PrimitiveMeshes.h"
@@ -22,11 +23,11 @@ qf::Image image(uint32_t width, uint32_t height, float alpha) {
     return result;
 }
 
-qf::DrawItem planeItem(const qf::FrameRenderer& renderer, size_t instances) {
+qf::DrawItem planeItem(const qf::FrameRenderer& renderer, uint32_t instances) {
     qf::DrawItem item;
     item.mesh = qf::primitiveMesh("plane", 24, 12);
     item.textureView = renderer.pipeline().whiteTexture;
-    item.instances.resize(instances);
+    item.instanceCount = instances;
     return item;
 }
 
@@ -119,7 +120,8 @@ TEST(FrameRenderer, InstanceBufferGrowsByPowersOfTwo) {
     std::lock_guard lock(renderer.frameLock());
     renderer.bindSharedPipeline();
     for (auto [records, capacity] : {std::pair{1u, 1u}, {3u, 4u}, {4u, 4u}, {5u, 8u}, {2u, 8u}, {0u, 8u}}) {
-        renderer.drawInstances(planeItem(renderer, records));
+        const std::vector<qf::InstanceRecord> instances(records);
+        renderer.drawInstances(planeItem(renderer, records), instances);
         EXPECT_EQ(renderer.instanceCapacity(), capacity) << records << " records";
     }
     // One plane's buffers, counted once: 4 vertices of 32 bytes and 6 indices of 4.

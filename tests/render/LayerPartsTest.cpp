@@ -134,6 +134,68 @@ TEST_F(LayerPartsTest, AModelObjectDrawsItsImportedPartsFromAPathBesideTheProjec
     EXPECT_EQ(pixel[3], 255);
 }
 
+// Three layers show one model: the file is looked at once a frame, not once a layer, and an
+// edit between two frames shows in the second.
+// What the module keeps from frame to frame is kept by exactly what it was made from: a
+// record or artwork changed between two frames shows in the second, and the first comes back
+// when it is back.
+TEST_F(LayerPartsTest, ARecordChangedBetweenFramesShowsInTheNextFrame) {
+    start(/*qaMode=*/true);
+    writeFootage("blue.png", 4, 4, [](int, int) { return Rgba8{0, 0, 255, 255}; });
+    writeFootage("red.png", 4, 4, [](int, int) { return Rgba8{255, 0, 0, 255}; });
+    for (const char* file : {"blue.png", "red.png", "blue.png"}) {
+        open(whiteObjectScene("plane", {{"texture", (footage / file).string()}}));
+        const Rgba8 pixel = middleOfFrame();
+        const bool blue = file[0] == 'b';
+        EXPECT_EQ(pixel[0] > 0, !blue) << file;
+        EXPECT_EQ(pixel[2] > 0, blue) << file;
+    }
+}
+
+TEST_F(LayerPartsTest, ArtworkChangedBetweenFramesShowsInTheNextFrame) {
+    start(/*qaMode=*/true);
+    for (const std::array<double, 4>& color : {std::array<double, 4>{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}}) {
+        sim::SceneBuilder scene;
+        scene.solid("Card", 40, 40, color);
+        scene.comp("Main", 40, 40).layer("Card").source("Card");
+        open(scene);
+        const Rgba8 pixel = middleOfFrame();
+        EXPECT_EQ(pixel, (Rgba8{static_cast<uint8_t>(color[0] * 255), 0, static_cast<uint8_t>(color[2] * 255), 255}));
+    }
+}
+
+TEST_F(LayerPartsTest, AModelIsCheckedOnceAFrameAndAnEditShowsInTheNextFrame) {
+    start(/*qaMode=*/true);
+    const auto writeModel = [&](const char* diffuse) {
+        std::ofstream(footage / "square.obj") << "mtllib square.mtl\nusemtl Paint\n"
+                                                 "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nvn 0 0 -1\n"
+                                                 "f 1//1 2//1 3//1\nf 1//1 3//1 4//1\n";
+        std::ofstream(footage / "square.mtl") << "newmtl Paint\nKd " << diffuse << "\n";
+    };
+    writeModel("1 0 0");
+    sim::SceneBuilder scene;
+    scene.solid("Card", 40, 40, {1, 1, 1, 1});
+    sim::CompBuilder main = scene.comp("Main", 40, 40);
+    main.layer("Ambient").light(sim::LightType::Ambient);
+    for (const char* name : {"Front", "Middle", "Back"}) {
+        main.layer(name).source("Card").threeD().colorControl("QF Tint", {{1, 1, 1, 1}}).record(
+            {{"v", "1"}, {"role", "object"}, {"mesh", "model"}, {"asset", "square.obj"}});
+    }
+    scene.projectPath((footage / "show.aep").string());
+    open(scene);
+
+    const int pathsAsked = host().faults.callCount("AEGP_GetProjectPath");
+    const Rgba8 red = middleOfFrame();
+    EXPECT_EQ(host().faults.callCount("AEGP_GetProjectPath") - pathsAsked, 1) << "once for the three layers";
+    EXPECT_GT(red[0], 0);
+    EXPECT_EQ(red[1], 0);
+
+    writeModel("0 1.0 0");  // a new size as well as a new time
+    const Rgba8 green = middleOfFrame();
+    EXPECT_EQ(green[0], 0);
+    EXPECT_GT(green[1], 0);
+}
+
 TEST_F(LayerPartsTest, AnObjectIsDrawnAtItsLayersOpacityTimesItsColoursAlpha) {
     start(/*qaMode=*/true);
     struct Case {

@@ -13,15 +13,16 @@ using qf::textureDesc;
 
 ProbeFrame::ProbeFrame(bool warp) : renderer_(qf::acquireRenderer(warp)) {}
 
-qf::DrawItem ProbeFrame::drawItem(const qf::ModelPart& part) {
+void ProbeFrame::drawPart(const qf::ModelPart& part) {
     qf::DrawItem item;
     item.mesh = part.mesh;
     std::string key;
     item.textureView = part.texture ? renderer_->getArtworkTexture(*part.texture, key).view
                                     : renderer_->pipeline().whiteTexture;
-    item.instances = {qf::makeInstanceRecord(part)};
+    item.instanceCount = 1;
     item.artwork = part.artwork;
-    return item;
+    const qf::InstanceRecord record = qf::makeInstanceRecord(part);
+    renderer_->drawInstances(item, {&record, 1});
 }
 
 void ProbeFrame::setShadowMap(int texels, const std::vector<float>& sliceDepths) {
@@ -82,14 +83,14 @@ std::vector<float> ProbeFrame::draw(const std::vector<ProbePart>& parts, const q
     context->RSSetState(pipeline.shadowRasterizer.Get());
     context->PSSetShader(pipeline.shadowShader.Get(), nullptr, 0);
     for (const ProbePart& probe : parts) {
-        if (probe.shadowShader) renderer_->drawInstances(drawItem(probe.part));
+        if (probe.shadowShader) drawPart(probe.part);
     }
     ID3D11RenderTargetView* targets[] = {targetView.Get()};
     context->OMSetRenderTargets(1, targets, depthView.Get());
     context->RSSetState(pipeline.rasterizer.Get());
     context->PSSetShader(pipeline.pixelShader.Get(), nullptr, 0);
     for (const ProbePart& probe : parts) {
-        if (!probe.shadowShader) renderer_->drawInstances(drawItem(probe.part));
+        if (!probe.shadowShader) drawPart(probe.part);
     }
     context->OMSetRenderTargets(0, nullptr, nullptr);
 

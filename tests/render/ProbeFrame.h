@@ -33,7 +33,8 @@ public:
     static std::array<float, 4> pixel(const std::vector<float>& pixels, int x, int y);
 
 private:
-    qf::DrawItem drawItem(const qf::ModelPart& part);
+    // Draws the part as one instance with the shader bound.
+    void drawPart(const qf::ModelPart& part);
 
     std::shared_ptr<qf::FrameRenderer> renderer_;
     Microsoft::WRL::ComPtr<ID3D11ShaderResourceView> shadowMap_;
