@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -130,6 +131,7 @@ private:
     AEGP_RenderLayerContextH context_ = nullptr;
     std::map<std::pair<AEGP_LayerH, int64_t>, ControlMap> controlsCache_;
     std::unordered_map<AEGP_LayerH, LayerSize> sizes_;
+    std::shared_ptr<const Mesh> plane_;
     FrameAssets assets_;
 };
 
@@ -214,7 +216,9 @@ void LayerContextStep::appendArtwork(A_long n, const LayerFacts& facts, double o
                                      const Matrix4& world, const HierarchyCandidate* candidate) {
     ModelPart part;
     part.color = {1, 1, 1, static_cast<float>(opacity)};
-    part.mesh = primitiveMesh("plane", 24, 12);
+    // Every artwork context shares the one plane: looked up once a frame, not once a context.
+    if (!plane_) plane_ = primitiveMesh("plane", 24, 12);
+    part.mesh = plane_;
 
     const ArtworkView view{world * frame_.view, static_cast<double>(facts.width), static_cast<double>(facts.height),
                            bounds, static_cast<double>(frame_.width), frame_.zoom, frame_.compWidth};
