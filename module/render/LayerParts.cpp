@@ -270,6 +270,9 @@ void LayerContextStep::appendObject(AEGP_LayerH layer, const ObjectData& record,
 
 void appendLayerParts(const FrameContexts& contexts, Hierarchy& hierarchy, CloneColorEvaluator& colors,
                       RenderFrame& frame) {
+    // A context gives at most one part except a model's, so the frame's parts are reserved
+    // once rather than regrown (and moved) while thousands of contexts are appended.
+    frame.objects.reserve(frame.objects.size() + static_cast<size_t>(std::max<A_long>(contexts.count, 0)));
     LayerContextStep step(contexts, hierarchy, colors, frame);
     for (A_long n = 0; n < contexts.count; ++n) step.run(n);
 }
