@@ -14,8 +14,8 @@ namespace {
 // from its cell's edges finds every instance within the tolerance in its own cell, and only
 // near an edge is the neighbour across it searched too.
 constexpr double cellSize = 0.5;
-// Added to the tolerance when deciding whether a context lies near an edge, for the rounding
-// of the differences.
+// Added to the distance searched for when deciding whether a context lies near an edge, for
+// the rounding of the differences.
 constexpr double edgeMargin = 1.0 / 1024;
 
 constexpr uint32_t noInstance = UINT32_MAX;
@@ -33,11 +33,11 @@ std::optional<Cell> cellOf(const Matrix4& world) {
     return cell;
 }
 
-// The cells along one axis that may hold an instance within the tolerance of a context at
+// The cells along one axis that may hold an instance within `distance` of a context at
 // `translation`, whose own cell is `home`: the home cell and, near its edges, a neighbour.
-std::pair<int64_t, int64_t> cellsWithinReach(float translation, int64_t home) {
+std::pair<int64_t, int64_t> cellsWithinReach(float translation, int64_t home, float distance) {
     const double lowEdge = static_cast<double>(home) * cellSize;
-    const double reach = candidateMatchTolerance + edgeMargin;
+    const double reach = distance + edgeMargin;
     return {translation - reach < lowEdge ? home - 1 : home,
             translation + reach >= lowEdge + cellSize ? home + 1 : home};
 }
@@ -178,9 +178,13 @@ void CandidateSet::compareNearby(TranslationIndex& index, AEGP_LayerH topLayer, 
     scan(home);
     const bool exact = best.found && best.distance == 0 && index.unplaced.empty();
     if (!exact) {
-        const auto [xLow, xHigh] = cellsWithinReach(host[12], home[0]);
-        const auto [yLow, yHigh] = cellsWithinReach(host[13], home[1]);
-        const auto [zLow, zHigh] = cellsWithinReach(host[14], home[2]);
+        // An instance across an edge is at least the context's distance to that edge away, so
+        // once the own cell holds one nearer than the tolerance, only edges nearer than it
+        // can hide a nearer (or an equal, earlier) instance.
+        const float distance = best.found ? std::min(best.distance, candidateMatchTolerance) : candidateMatchTolerance;
+        const auto [xLow, xHigh] = cellsWithinReach(host[12], home[0], distance);
+        const auto [yLow, yHigh] = cellsWithinReach(host[13], home[1], distance);
+        const auto [zLow, zHigh] = cellsWithinReach(host[14], home[2], distance);
         for (int64_t x = xLow; x <= xHigh; ++x) {
             for (int64_t y = yLow; y <= yHigh; ++y) {
                 for (int64_t z = zLow; z <= zHigh; ++z) {

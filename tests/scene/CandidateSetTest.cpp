@@ -117,6 +117,25 @@ TEST_P(CandidateSetTest, AnInstanceJustAcrossACellEdgeIsFoundOnEitherSideAlongEv
     }
 }
 
+TEST_P(CandidateSetTest, ANearerInstanceAcrossACellEdgeBeatsOneInTheContextsOwnCell) {
+    // The context 0.01 inside an edge; an instance in its own cell 0.03 away and a later one
+    // across the edge 0.02 away, along each axis and on either side.
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float side : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << "axis " << axis << " side " << side);
+            Matrix4 own = at(5.25f, 5.25f, 5.25f), across = own, context = own;
+            context[12 + axis] = 5 - side * 0.01f;
+            own[12 + axis] = 5 - side * 0.04f;
+            across[12 + axis] = 5 + side * 0.01f;
+            CandidateSet set;
+            set.add(candidate(topA, layerA, own));
+            set.add(candidate(topA, layerA, across));
+            padWhenIndexed(set, layerA);
+            EXPECT_EQ(taken(set, set.match(topA, layerA, context)), 1);
+        }
+    }
+}
+
 TEST_P(CandidateSetTest, OnlyInstancesUnderTheContextsTopLayerAreCompared) {
     CandidateSet set;
     set.add(candidate(topA, layerA, at(5)));
