@@ -95,8 +95,8 @@ std::vector<std::string> ObjectDataReader::recordTexts(AEGP_LayerH layer) const 
 
 namespace {
 
-ObjectData parseRecordTexts(const std::vector<std::string>& texts, std::pmr::memory_resource* memory) {
-    ObjectData record(memory);
+ObjectData parseRecordTexts(const std::vector<std::string>& texts) {
+    ObjectData record;
     for (const std::string& text : texts) mergeObjectDataText(text, record);
     return record;
 }
@@ -112,9 +112,7 @@ SharedRecentCache<std::string, std::shared_ptr<const ObjectData>>& parsedRecords
 
 }  // namespace
 
-ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory) {
-    return parseRecordTexts(ObjectDataReader().recordTexts(layer), memory);
-}
+ObjectData readObjectData(AEGP_LayerH layer) { return *ObjectDataReader().read(layer); }
 
 std::shared_ptr<const ObjectData> ObjectDataReader::read(AEGP_LayerH layer) const {
     const std::vector<std::string> texts = recordTexts(layer);
@@ -122,7 +120,7 @@ std::shared_ptr<const ObjectData> ObjectDataReader::read(AEGP_LayerH layer) cons
     for (const std::string& text : texts) (key += text) += '\0';
     if (auto found = parsedRecords().find(key)) return *std::move(found);
     // A record of another version throws and is not kept.
-    auto record = std::make_shared<const ObjectData>(parseRecordTexts(texts, std::pmr::get_default_resource()));
+    auto record = std::make_shared<const ObjectData>(parseRecordTexts(texts));
     parsedRecords().insert(key, record, 1);
     return record;
 }

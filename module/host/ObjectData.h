@@ -25,9 +25,9 @@ namespace qf {
 using ObjectData = std::pmr::map<std::string, std::string, std::less<>>;
 
 // The record of the first marker (in marker order) that carries one; empty when none does.
-// Its nodes come from `memory`. Any thread. Throws AEError for a failing host call and
-// std::runtime_error for a record of another version.
-ObjectData readObjectData(AEGP_LayerH layer, std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+// Any thread. Throws AEError for a failing host call and std::runtime_error for a record of
+// another version.
+ObjectData readObjectData(AEGP_LayerH layer);
 
 // Reads records with the suites it acquires once, for its life (a frame's index holds one).
 // Throws std::runtime_error when a suite is missing.
@@ -39,10 +39,11 @@ public:
     // then on, across frames: the host is asked for the text every time, and a changed text
     // is parsed afresh. Throws as readObjectData does.
     std::shared_ptr<const ObjectData> read(AEGP_LayerH layer) const;
+
+private:
     // The record texts of the first marker (in marker order) that carries any, in order.
     std::vector<std::string> recordTexts(AEGP_LayerH layer) const;
 
-private:
     SuiteHolder<AEGP_StreamSuite11> streams_;
     SuiteHolder<AEGP_KeyframeSuite5> keyframes_;
     SuiteHolder<AEGP_MarkerSuite3> markers_;

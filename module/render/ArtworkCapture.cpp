@@ -39,8 +39,8 @@ std::shared_ptr<const Image> imageFromWorld(const AEGP_WorldSuite3& worlds, AEGP
     image->height = static_cast<uint32_t>(std::max<A_long>(height, 0));
     const void* base = worldBaseAddress(worlds, world, type);
     const uint32_t header[] = {static_cast<uint32_t>(type), image->width, image->height};
-    const std::string bytes = std::string(reinterpret_cast<const char*>(header), sizeof(header)) +
-                              packedHostBytes(base, rowBytes, type, image->width, image->height);
+    std::string bytes(reinterpret_cast<const char*>(header), sizeof(header));
+    appendPackedHostBytes(bytes, base, rowBytes, type, image->width, image->height);
     if (auto found = keptCaptures().find(bytes)) return *std::move(found);
     image->rgba = rgbaFromHost(base, rowBytes, type, image->width, image->height);
     image->key = imageContentKey(*image);

@@ -61,16 +61,17 @@ Integer scaledChannel(float value, float full) {
 
 }  // namespace
 
-std::string packedHostBytes(const void* base, size_t rowBytes, AEGP_WorldType type, uint32_t width, uint32_t height) {
+void appendPackedHostBytes(std::string& out, const void* base, size_t rowBytes, AEGP_WorldType type, uint32_t width,
+                           uint32_t height) {
     const size_t pixelBytes = type == AEGP_WorldType_8 ? sizeof(PF_Pixel8)
                               : type == AEGP_WorldType_16 ? sizeof(PF_Pixel16)
                                                           : sizeof(PF_PixelFloat);
     const size_t packedRow = pixelBytes * width;
-    std::string bytes(packedRow * height, '\0');
+    const size_t start = out.size();
+    out.resize(start + packedRow * height);
     for (uint32_t y = 0; y < height; ++y) {
-        std::memcpy(&bytes[y * packedRow], static_cast<const unsigned char*>(base) + y * rowBytes, packedRow);
+        std::memcpy(&out[start + y * packedRow], static_cast<const unsigned char*>(base) + y * rowBytes, packedRow);
     }
-    return bytes;
 }
 
 std::vector<float> rgbaFromHost(const void* base, size_t rowBytes, AEGP_WorldType type, uint32_t width,

@@ -11,8 +11,10 @@
 
 namespace qf {
 
-// The buffer's pixels byte for byte as the host laid them out, rows packed without padding.
-std::string packedHostBytes(const void* base, size_t rowBytes, AEGP_WorldType type, uint32_t width, uint32_t height);
+// Appends the buffer's pixels byte for byte as the host laid them out, rows packed without
+// padding, to `out`.
+void appendPackedHostBytes(std::string& out, const void* base, size_t rowBytes, AEGP_WorldType type, uint32_t width,
+                           uint32_t height);
 
 // The buffer's pixels as they are, each channel scaled to 1.0 at full scale.
 std::vector<float> rgbaFromHost(const void* base, size_t rowBytes, AEGP_WorldType type, uint32_t width,

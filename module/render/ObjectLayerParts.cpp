@@ -54,11 +54,6 @@ void applyObjectMaterial(const ControlMap& controls, ModelPart& part) {
     }
 }
 
-void appendObjectLayerParts(const ObjectLayer& object, std::vector<ModelPart>& parts) {
-    FrameAssets assets;
-    appendObjectLayerParts(object, assets, parts);
-}
-
 void appendObjectLayerParts(const ObjectLayer& object, FrameAssets& assets, std::vector<ModelPart>& parts) {
     std::string mesh = recordValue(object.record, "mesh");
     if (mesh.empty()) mesh = "cube";

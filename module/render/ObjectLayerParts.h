@@ -22,10 +22,8 @@ struct ObjectLayer {
 // Appends the object's parts, placed in world space, to `parts`. A shape spans the layer's
 // width and height and, except a plane, as much depth as width, centred on the layer's
 // centre. Throws std::runtime_error when the model or texture file can't be used or the
-// shape is unknown. Model and texture files are read through the frame's `assets`; without
-// them, afresh.
+// shape is unknown. Model and texture files are read through the frame's `assets`.
 void appendObjectLayerParts(const ObjectLayer& object, FrameAssets& assets, std::vector<ModelPart>& parts);
-void appendObjectLayerParts(const ObjectLayer& object, std::vector<ModelPart>& parts);
 
 // The colour of an object: "QF Tint", else "QF Base Color", else the default blue.
 std::array<float, 4> objectColor(const ControlMap& controls);

@@ -15,11 +15,6 @@ namespace qf {
 
 CloneColorEvaluator::CloneColorEvaluator(Hierarchy& records) : records_(records), layers_(basicSuite) {}
 
-size_t CloneColorEvaluator::LayerTimeKeyHash::operator()(const LayerTimeKey& key) const noexcept {
-    const size_t layer = std::hash<AEGP_LayerH>{}(key.first);
-    return layer ^ (std::hash<int64_t>{}(key.second) + 0x9e3779b97f4a7c15ULL + (layer << 6) + (layer >> 2));
-}
-
 ColorTransform CloneColorEvaluator::evaluateClone(const LayerTimeRecord& clone) {
     const LayerTimeKey key{clone.layer, roundedMicroseconds(clone.time)};
     if (const auto memo = colorMemo_.find(key); memo != colorMemo_.end()) return memo->second;

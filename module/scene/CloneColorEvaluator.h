@@ -13,6 +13,7 @@
 #include "scene/CloneColor.h"
 #include "scene/ColorTransform.h"
 #include "scene/HierarchyCandidate.h"
+#include "scene/TimeKeys.h"
 
 namespace qf {
 
@@ -37,10 +38,6 @@ private:
         ControlMap controls;
         LayerRefMap layerRefs;
         AEGP_CompH comp = nullptr;
-    };
-    using LayerTimeKey = std::pair<AEGP_LayerH, int64_t>;
-    struct LayerTimeKeyHash {
-        size_t operator()(const LayerTimeKey& key) const noexcept;
     };
 
     const ControlEntry& controlsAt(AEGP_LayerH layer, const A_Time& compTime);

@@ -82,7 +82,7 @@ AEGP_CompH Hierarchy::compOfItem(AEGP_ItemH item) {
 }
 
 LayerAtTime& Hierarchy::layerAt(AEGP_LayerH layer, const A_Time& time) {
-    const auto [found, isNew] = layerTimes_.try_emplace({layer, time.value, time.scale});
+    const auto [found, isNew] = layerTimes_.try_emplace({layer, roundedMicroseconds(time)});
     LayerAtTime& facts = found->second;
     if (!isNew) return facts;
     // A failure here fails the whole index, half-filled entry and all.

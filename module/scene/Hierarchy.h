@@ -21,6 +21,7 @@
 #include "hostapi/stream_suite.h"
 #include "scene/CandidateSet.h"
 #include "scene/LayerAtTime.h"
+#include "scene/TimeKeys.h"
 
 namespace qf {
 

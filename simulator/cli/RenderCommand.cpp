@@ -72,7 +72,7 @@ int renderCommand(const std::vector<std::wstring>& arguments, std::ostream& out)
     const long rate = simulator.host().project()->compToRender(parsed->comp).comp.wholeFrameRate();
     const A_long start = static_cast<A_long>(std::llround(parsed->seconds * 1000) * rate);
     int status = 0;
-    for (int frame = 0; frame < parsed->frames && status == 0; ++frame) {
+    for (int frame = 0; frame < parsed->frames; ++frame) {
         request.time = {start + frame * 1000, static_cast<A_u_long>(1000 * rate)};
         const RenderOutcome outcome = simulator.render(request);
         if (outcome.setup != A_Err_NONE || outcome.result != A_Err_NONE) {

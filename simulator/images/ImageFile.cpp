@@ -29,6 +29,21 @@ void checkEncode(HRESULT result, const char* step) {
     if (FAILED(result)) throw std::runtime_error(std::string("simulator: cannot encode an image (") + step + ")");
 }
 
+// The world's straight RGBA, row after row, each channel clamped to 0..1 and scaled to `full`.
+template <typename Channel>
+std::vector<Channel> straightChannels(const WorldPixels& pixels, float full) {
+    std::vector<Channel> rgba;
+    rgba.reserve(static_cast<size_t>(pixels.width) * pixels.height * 4);
+    const auto channel = [full](float v) { return static_cast<Channel>(std::clamp(v, 0.0f, 1.0f) * full + 0.5f); };
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            const Color c = pixels.get(x, y);
+            rgba.insert(rgba.end(), {channel(c.red), channel(c.green), channel(c.blue), channel(c.alpha)});
+        }
+    }
+    return rgba;
+}
+
 }  // namespace
 
 Image decodeImageFile(const std::filesystem::path& file) {
@@ -116,33 +131,10 @@ std::vector<uint8_t> encodeImage(uint32_t width, uint32_t height, const std::vec
 }
 
 void writePngFile(const std::filesystem::path& file, const WorldPixels& pixels) {
-    const size_t count = static_cast<size_t>(pixels.width) * pixels.height;
-    std::vector<uint8_t> png;
-    if (pixels.type == AEGP_WorldType_8) {
-        std::vector<uint8_t> rgba;
-        rgba.reserve(count * 4);
-        const auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-        for (int y = 0; y < pixels.height; ++y) {
-            for (int x = 0; x < pixels.width; ++x) {
-                const Color c = pixels.get(x, y);
-                rgba.insert(rgba.end(), {byte(c.red), byte(c.green), byte(c.blue), byte(c.alpha)});
-            }
-        }
-        png = encodeImage(static_cast<uint32_t>(pixels.width), static_cast<uint32_t>(pixels.height), rgba);
-    } else {
-        std::vector<uint16_t> rgba;
-        rgba.reserve(count * 4);
-        const auto channel = [](float v) {
-            return static_cast<uint16_t>(std::clamp(v, 0.0f, 1.0f) * 65535.0f + 0.5f);
-        };
-        for (int y = 0; y < pixels.height; ++y) {
-            for (int x = 0; x < pixels.width; ++x) {
-                const Color c = pixels.get(x, y);
-                rgba.insert(rgba.end(), {channel(c.red), channel(c.green), channel(c.blue), channel(c.alpha)});
-            }
-        }
-        png = encodePng16(static_cast<uint32_t>(pixels.width), static_cast<uint32_t>(pixels.height), rgba);
-    }
+    const auto width = static_cast<uint32_t>(pixels.width), height = static_cast<uint32_t>(pixels.height);
+    const std::vector<uint8_t> png = pixels.type == AEGP_WorldType_8
+                                         ? encodeImage(width, height, straightChannels<uint8_t>(pixels, 255.0f))
+                                         : encodePng16(width, height, straightChannels<uint16_t>(pixels, 65535.0f));
     if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

@@ -302,8 +302,9 @@ TEST(ObjectShape, AShapeIsScaledToTheLayerAndAsDeepAsItIsWideExceptAPlane) {
         qf::ObjectData record;
         record.emplace("mesh", mesh);
         const qf::ControlMap controls;
+        qf::FrameAssets assets;
         std::vector<qf::ModelPart> parts;
-        qf::appendObjectLayerParts({record, controls, 200, 100, 1, {}}, parts);
+        qf::appendObjectLayerParts({record, controls, 200, 100, 1, {}}, assets, parts);
         ASSERT_EQ(parts.size(), 1u);
         const qf::Matrix4& m = parts[0].transform;
         EXPECT_THAT((std::array{m[0], m[5], m[10], m[12], m[13], m[14]}),
