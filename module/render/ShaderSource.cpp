@@ -102,31 +102,47 @@ float coneFactor(float cosAngle, float edge0, float edge1)
     return smoothstep(edge0, edge1, cosAngle);
 }
 
+// One percentage-closer tap, its coordinate kept within [lowest, highest].
+float shadowTap(float2 uv, float2 offset, float2 lowest, float2 highest, int slice, float z)
+{
+    return shadowMap.SampleCmpLevelZero(shadowSampler, float3(clamp(uv + offset, lowest, highest), slice), z);
+}
+
 float shadowVisibility(Light light, float3 worldPosition, float3 N, float ndl)
 {
     int first = (int)light.options.x;
     if (first < 0)
         return 1.0;
-    int face = (int)light.positionType.w == 2 ? cubeFace(worldPosition - light.positionType.xyz) : 0;
-    int slice = first + face;
-    float4 q = mul(float4(worldPosition + N * light.shadow.x, 1.0), shadowMatrices[slice]);
+    // The normal offset pushes the lookup point off the surface.
+    float3 lookup = worldPosition + N * light.shadow.x;
+    bool point = (int)light.positionType.w == 2;
+    // A point light's face holds the very point looked up, so no lookup falls outside every
+    // face: a point chosen by the surface and pushed past its face's edge would count as lit.
+    int slice = first + (point ? cubeFace(lookup - light.positionType.xyz) : 0);
+    float4 q = mul(float4(lookup, 1.0), shadowMatrices[slice]);
     float3 s = q.xyz / q.w;
     float2 uv = float2(s.x * 0.5 + 0.5, 0.5 - s.y * 0.5);
+    float t = 1.0 / countQuality.z;
+    // Only rounding can take a point light's lookup past its face's edge.
+    if (point)
+        uv = saturate(uv);
     if (q.w <= 0.0 || s.z < 0.0 || s.z > 1.0 || uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0)
         return 1.0;
     float z = s.z - max(0.00008, 0.0007 * (1.0 - ndl));
-    // Nine comparison taps, one texel apart, written out unrolled.
-    float t = 1.0 / countQuality.z;
-    float3 at = float3(uv, slice);
-    float sum = shadowMap.SampleCmpLevelZero(shadowSampler, at + float3(-t, -t, 0.0), z)
-              + shadowMap.SampleCmpLevelZero(shadowSampler, at + float3(0.0, -t, 0.0), z)
-              + shadowMap.SampleCmpLevelZero(shadowSampler, at + float3(t, -t, 0.0), z)
-              + shadowMap.SampleCmpLevelZero(shadowSampler, at + float3(-t, 0.0, 0.0), z)
-              + shadowMap.SampleCmpLevelZero(shadowSampler, at, z)
-              + shadowMap.SampleCmpLevelZero(shadowSampler, at + float3(t, 0.0, 0.0), z)
-              + shadowMap.SampleCmpLevelZero(shadowSampler, at + float3(-t, t, 0.0), z)
-              + shadowMap.SampleCmpLevelZero(shadowSampler, at + float3(0.0, t, 0.0), z)
-              + shadowMap.SampleCmpLevelZero(shadowSampler, at + float3(t, t, 0.0), z);
+    // Nine comparison taps, one texel apart, written out unrolled. A point light's taps stay
+    // half a texel inside its face, where the filter reads no texel of the border, which
+    // counts as lit; another light's reach past its map's edge is lit, as outside its view.
+    float2 lowest = point ? 0.5 * t : -1.0;
+    float2 highest = point ? 1.0 - 0.5 * t : 2.0;
+    float sum = shadowTap(uv, float2(-t, -t), lowest, highest, slice, z)
+              + shadowTap(uv, float2(0.0, -t), lowest, highest, slice, z)
+              + shadowTap(uv, float2(t, -t), lowest, highest, slice, z)
+              + shadowTap(uv, float2(-t, 0.0), lowest, highest, slice, z)
+              + shadowTap(uv, float2(0.0, 0.0), lowest, highest, slice, z)
+              + shadowTap(uv, float2(t, 0.0), lowest, highest, slice, z)
+              + shadowTap(uv, float2(-t, t), lowest, highest, slice, z)
+              + shadowTap(uv, float2(0.0, t), lowest, highest, slice, z)
+              + shadowTap(uv, float2(t, t), lowest, highest, slice, z);
     return lerp(1.0, sum / 9.0, light.options.w);
 }
 

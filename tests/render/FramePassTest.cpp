@@ -331,6 +331,47 @@ TEST(FramePass, PointLightShadowsThroughEachOfItsSixFaces) {
     }
 }
 
+// A point light shut inside a closed sphere or cube over a wide floor: none of its light may
+// reach the floor, which must look as it does under the ambient light alone. Light slipping
+// through where the six shadow faces meet would draw a square of thin lines around its foot.
+// Both the shell and the floor lie beyond the light's near plane.
+TEST_P(Quality, APointLightShutInsideAClosedObjectLeavesTheFloorAsWithoutIt) {
+    for (const char* shape : {"sphere", "cube"}) {
+        SCOPED_TRACE(shape);
+        qf::RenderFrame f = frame(160, 160);
+        f.quality = GetParam();
+        f.ambient = {0.2f, 0.2f, 0.2f};
+        qf::ModelPart floor = part("plane", {80, 80, 0}, {600, 600, 1});
+        floor.roughness = 1;
+        qf::ModelPart shell = part(shape, {80, 80, -40}, {50, 50, 50});
+        shell.color = {1, 0, 0, 1};
+        f.objects = {floor, shell};
+        qf::FrameLight light;
+        light.type = 2;
+        light.position = {80, 80, -40};
+        light.castsShadows = 1;
+        light.shadowDarkness = 1;
+        f.lights = {light};  // intensity 0: the same shadow faces, no light
+        const auto ambientOnly = qf::renderScene(f, hardware);
+        f.lights[0].intensity = 3;
+        const auto shut = qf::renderScene(f, hardware);
+        int floorPixels = 0, lighter = 0;
+        for (int y = 0; y < 160; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                const auto reference = scene::pixel(ambientOnly, f, x, y);
+                if (reference[0] > 0.201f || reference[1] < 0.199f) continue;  // not wholly floor
+                ++floorPixels;
+                const auto got = scene::pixel(shut, f, x, y);
+                if (std::abs(got[0] - reference[0]) > 1 / 255.0f || std::abs(got[1] - reference[1]) > 1 / 255.0f) {
+                    ++lighter;
+                }
+            }
+        }
+        EXPECT_GT(floorPixels, 160 * 160 * 3 / 4);
+        EXPECT_EQ(lighter, 0) << "floor pixels lit by the shut-in light";
+    }
+}
+
 // A light 176 units above a floor eight times as wide, among the objects: four cubes in a ring
 // around the point under it and a small one right beside it, 20 units below. Each object's
 // shadow lies where the ray from the light through its centre meets the floor, most of them
