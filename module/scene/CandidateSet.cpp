@@ -18,16 +18,21 @@ constexpr double cellSize = 0.5;
 // the rounding of the differences.
 constexpr double edgeMargin = 1.0 / 1024;
 
+// Translations beyond this have no cell: their cell numbers, and the neighbours' either side,
+// would not fit int64. A float can reach 2^128.
+constexpr double largestCelledTranslation = 0x1p60;
+
 constexpr uint32_t noInstance = UINT32_MAX;
 
 using Cell = std::array<int64_t, 3>;
 
+// Empty for a translation that is not finite or lies too far out for a cell number; such an
+// instance is compared with every context, such a context with every instance.
 std::optional<Cell> cellOf(const Matrix4& world) {
     Cell cell{};
     for (int axis = 0; axis < 3; ++axis) {
         const float translation = world[12 + axis];
-        if (!std::isfinite(translation)) return std::nullopt;
-        // A float is below 2^128, so the cell number fits int64 comfortably.
+        if (!(std::fabs(translation) <= largestCelledTranslation)) return std::nullopt;
         cell[axis] = static_cast<int64_t>(std::floor(translation / cellSize));
     }
     return cell;
@@ -73,7 +78,8 @@ struct CandidateSet::TranslationIndex {
     };
     std::vector<uint32_t> positions;
     std::unordered_map<CellKey, Range, CellKeyHash> cells;
-    // Instances whose translation is not finite: compared with every context of the layer.
+    // Instances without a cell (a translation not finite or too far out): compared with every
+    // context of the layer.
     std::vector<uint32_t> unplaced;
 };
 
@@ -201,7 +207,7 @@ HierarchyCandidate* CandidateSet::match(AEGP_LayerH topLayer, AEGP_LayerH layer,
     if (found == layers_.end()) return nullptr;
     LayerInstances& instances = found->second;
     Best best;
-    // A context whose translation isn't finite has no cell to hold its neighbours.
+    // A context without a cell of its own has no neighbours to search.
     const auto home = cellOf(host);
     if (instances.count <= instancesComparedInTurn || !home) {
         compareInTurn(instances, topLayer, host, best);

@@ -168,6 +168,27 @@ TEST_P(CandidateSetTest, InstancesAndContextsWithoutAFiniteTranslationStillMatch
     EXPECT_EQ(taken(set, set.match(topA, layerA, at(nan, 0, 0))), 1);
 }
 
+TEST_P(CandidateSetTest, InstancesAndContextsFarOutStillMatch) {
+    // Translations whose cell number would not fit an integer, along each axis and either
+    // way, up to the largest float; the context lies 1/32 from the instance along another axis.
+    for (const float far : {1e19f, 1.8e19f, 3e30f, std::numeric_limits<float>::max()}) {
+        for (int axis = 0; axis < 3; ++axis) {
+            for (const float side : {-1.0f, 1.0f}) {
+                SCOPED_TRACE(testing::Message() << far * side << " along axis " << axis);
+                Matrix4 instance = at(100), context = at(99.96875f);
+                if (axis == 0) instance = at(0, 100), context = at(0, 99.96875f);
+                instance[12 + axis] = context[12 + axis] = far * side;
+                CandidateSet set;
+                for (int i = 0; i < 16; ++i) set.add(candidate(topA, layerA, at(5000.0f + 10.0f * i)));
+                set.add(candidate(topA, layerA, instance));
+                padWhenIndexed(set, layerA);
+                EXPECT_EQ(taken(set, set.match(topA, layerA, context)), 16);
+                EXPECT_EQ(taken(set, set.match(topA, layerA, at(5010.02f))), 1) << "one near the origin";
+            }
+        }
+    }
+}
+
 TEST_P(CandidateSetTest, AnInstanceAddedAfterAMatchIsFoundToo) {
     CandidateSet set;
     set.add(candidate(topA, layerA, at(1)));
