@@ -17,7 +17,8 @@
 //                             PNG's name with -0000, -0001, ...) of the scene's composition
 //                             into a world of that depth, write it to PNG and print the
 //                             render call's timings; non-zero, with what the user would be
-//                             shown, when a frame fails.
+//                             shown, when a frame fails. SECONDS is a decimal ("1.5") or
+//                             a fraction ("1/24"); both commands read it alike.
 //   qfsim panel [PNG] [--docked]
 //                             register the workspace panel, open it from the Window menu
 //                             (floating, or docked in the main window), print what it shows

@@ -56,7 +56,11 @@ std::optional<RenderArguments> parseRenderArguments(const std::vector<std::wstri
     parsed.scene = positional[0];
     parsed.png = std::filesystem::absolute(positional[1]);
     if (positional.size() > 2) parsed.comp = utf8Of(positional[2]);
-    if (positional.size() > 3) parsed.seconds = std::stod(positional[3]);
+    if (positional.size() > 3) {
+        const std::optional<CommandTime> start = parseCommandTime(positional[3]);
+        if (!start) return std::nullopt;
+        parsed.start = *start;
+    }
     return parsed;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandTime.h"
 #include "hostapi/world.h"
 
 namespace sim {
@@ -13,7 +14,7 @@ struct RenderArguments {
     std::filesystem::path scene;
     std::filesystem::path png;
     std::string comp;         // empty: the first composition
-    double seconds = 0;
+    CommandTime start;      // SECONDS
     int frames = 1;
     bool numbered = false;    // --frames given: the files are PNG's name with -0000, -0001, ...
     AEGP_WorldType depth = AEGP_WorldType_8;

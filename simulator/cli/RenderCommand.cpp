@@ -1,6 +1,5 @@
 #include "RenderCommand.h"
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -49,12 +48,14 @@ void printMemory(int frame, const ProcessMemory& memory, std::ostream& out) {
     out << line;
 }
 
+constexpr const char* usage = "usage: qfsim render SCENE PNG [COMP [SECONDS]] [--frames N] [--depth 8|16|32]\n";
+
 }  // namespace
 
 int renderCommand(const std::vector<std::wstring>& arguments, std::ostream& out) {
     const std::optional<RenderArguments> parsed = parseRenderArguments(arguments);
     if (!parsed) {
-        out << "usage: qfsim render SCENE PNG [COMP [SECONDS]] [--frames N] [--depth 8|16|32]\n";
+        out << usage;
         return 2;
     }
     Simulator simulator;
@@ -68,12 +69,16 @@ int renderCommand(const std::vector<std::wstring>& arguments, std::ostream& out)
     RenderRequest request;
     request.comp = parsed->comp;
     request.depth = parsed->depth;
-    // Frame k at SECONDS + k frames, in thousandths of the composition's frames.
+    // Frame k at SECONDS + k frames of the composition, exactly.
     const long rate = simulator.host().project()->compToRender(parsed->comp).comp.wholeFrameRate();
-    const A_long start = static_cast<A_long>(std::llround(parsed->seconds * 1000) * rate);
+    const std::optional<FrameClock> clock = frameClock(parsed->start, rate, parsed->frames);
     int status = 0;
-    for (int frame = 0; frame < parsed->frames; ++frame) {
-        request.time = {start + frame * 1000, static_cast<A_u_long>(1000 * rate)};
+    if (!clock) {
+        out << usage;
+        status = 2;
+    }
+    for (int frame = 0; clock && frame < parsed->frames; ++frame) {
+        request.time = clock->at(frame);
         const RenderOutcome outcome = simulator.render(request);
         if (outcome.setup != A_Err_NONE || outcome.result != A_Err_NONE) {
             reportFailure(outcome, simulator.renderer().messages(), out);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "CommandTime.h"
 #include "simulator/common/TextEncoding.h"
 #include "simulator/project/LayerInstances.h"
 #include "simulator/project/SceneFile.h"
@@ -21,7 +22,8 @@ std::string shown(const LoadedProject& project, const Layer& layer) {
 }  // namespace
 
 int sceneCommand(const std::vector<std::wstring>& arguments, std::ostream& out) {
-    if (arguments.empty() || arguments.size() > 3) {
+    const std::optional<CommandTime> time = arguments.size() > 2 ? parseCommandTime(arguments[2]) : CommandTime{};
+    if (arguments.empty() || arguments.size() > 3 || !time) {
         out << "usage: qfsim scene FILE [COMP [SECONDS]]\n";
         return 2;
     }
@@ -36,7 +38,7 @@ int sceneCommand(const std::vector<std::wstring>& arguments, std::ostream& out) 
         }
     }
     if (item == nullptr) throw std::runtime_error("the scene has no such composition");
-    const double seconds = arguments.size() > 2 ? std::stod(arguments[2]) : 0.0;
+    const double seconds = time->seconds();
 
     out << "project " << (project.data().path.empty() ? "never saved" : "\"" + project.data().path + "\"") << "\n";
     const std::vector<LayerInstance> instances = layerInstances(project, item->comp);

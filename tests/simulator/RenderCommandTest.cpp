@@ -9,6 +9,7 @@
 
 #include "AssetTestSupport.h"
 #include "RenderCommand.h"
+#include "simulator/common/TextEncoding.h"
 #include "simulator/images/ImageFile.h"
 #include "support/ModuleFixture.h"
 #include "support/ProgramRun.h"
@@ -132,12 +133,13 @@ QfsimRun runQfsim(std::vector<std::wstring> arguments) {
     return result;
 }
 
-// A small square sliding from left to right over a second, at ten frames a second: each
-// frame shows it somewhere else. Its colour is not a whole number of 8-bit steps.
-std::filesystem::path slidingSquare(const qf::test::TempFolder& folder) {
+// A small square sliding from left to right over a second, at ten frames a second unless
+// told otherwise: each frame shows it somewhere else. Its colour is not a whole number of
+// 8-bit steps.
+std::filesystem::path slidingSquare(const qf::test::TempFolder& folder, int frameRate = 10) {
     qf::test::writeFile(folder / "slide.json", R"({"items": [
         {"solid": "Square", "width": 8, "height": 8, "color": [0.9, 0.45, 0.2, 1]},
-        {"comp": "Main", "width": 48, "height": 32, "frameRate": 10, "layers": [
+        {"comp": "Main", "width": 48, "height": 32, "frameRate": )" + std::to_string(frameRate) + R"(, "layers": [
             {"name": "Square", "source": "Square", "threeD": true,
              "position": {"keys": [[0, [8, 16, 0]], [1, [40, 16, 0]]]}}]}]})");
     return folder / "slide.json";
@@ -221,6 +223,25 @@ TEST(RenderCommandRangeTest, FramesOneFrameApartFollowTheAnimationEachWithItsTim
     EXPECT_EQ(timingLines(single).size(), 1u);
 }
 
+TEST(RenderCommandRangeTest, AFrameOfARangeRendersAloneAtItsFractionByteForByte) {
+    qf::test::TempFolder folder;
+    const std::wstring scene = slidingSquare(folder, 24).wstring();
+    struct Case {
+        std::wstring rangeStart;
+        std::wstring alone;  // frame 1 of the range
+    };
+    for (const Case& c : {Case{L"0", L"1/24"}, Case{L"1/48", L"1/16"}, Case{L"0.5", L"13/24"}}) {
+        SCOPED_TRACE(sim::utf8Of(c.rangeStart + L" and " + c.alone));
+        const QfsimRun range = runQfsim({scene, (folder / "range.png").wstring(), L"Main", c.rangeStart, L"--frames", L"2"});
+        ASSERT_EQ(range.exitCode, 0u) << range.output;
+        const QfsimRun alone = runQfsim({scene, (folder / "alone.png").wstring(), L"Main", c.alone});
+        ASSERT_EQ(alone.exitCode, 0u) << alone.output;
+        EXPECT_EQ(qftest::readFile(folder / "range-0001.png"), qftest::readFile(folder / "alone.png"));
+        EXPECT_NE(qftest::readFile(folder / "range-0000.png"), qftest::readFile(folder / "alone.png"))
+            << "the square moved between the frames";
+    }
+}
+
 TEST(RenderCommandRangeTest, WorldsOf16And32BitsGive16BitPngsOfTheSamePicture) {
     qf::test::TempFolder folder;
     const std::wstring scene = slidingSquare(folder).wstring();
@@ -239,12 +260,19 @@ TEST(RenderCommandRangeTest, WorldsOf16And32BitsGive16BitPngsOfTheSamePicture) {
 }
 
 TEST(RenderCommandRangeTest, ArgumentsOutsideTheUsageAreRefused) {
-    const std::vector<std::vector<std::wstring>> cases = {
+    std::vector<std::vector<std::wstring>> cases = {
         {L"a.json", L"a.png", L"--frames"},          {L"a.json", L"a.png", L"--frames", L"0"},
         {L"a.json", L"a.png", L"--frames", L"2x"},   {L"a.json", L"a.png", L"--depth", L"12"},
         {L"a.json", L"a.png", L"--speed", L"2"},     {L"a.json", L"a.png", L"Main", L"0", L"--frames"},
         {L"a.json", L"--frames", L"2"},              {L"a.json", L"a.png", L"Main", L"0", L"extra"},
+        {L"a.json", L"a.png", L"Main", L"1/24x"},    {L"a.json", L"a.png", L"Main", L"abc"},
     };
+    // Times the host's time value can't hold at the composition's ten frames a second: the
+    // first frame's, and the last of a range.
+    qf::test::TempFolder folder;
+    const std::wstring scene = slidingSquare(folder).wstring(), png = (folder / "never.png").wstring();
+    cases.push_back({scene, png, L"Main", L"214749"});
+    cases.push_back({scene, png, L"Main", L"214740", L"--frames", L"100"});
     for (const std::vector<std::wstring>& arguments : cases) {
         const QfsimRun run = runQfsim(arguments);
         SCOPED_TRACE(run.output);
@@ -252,6 +280,7 @@ TEST(RenderCommandRangeTest, ArgumentsOutsideTheUsageAreRefused) {
         EXPECT_THAT(run.output,
                     StartsWith("usage: qfsim render SCENE PNG [COMP [SECONDS]] [--frames N] [--depth 8|16|32]"));
     }
+    EXPECT_FALSE(std::filesystem::exists(folder / "never.png"));
 }
 
 }  // namespace
