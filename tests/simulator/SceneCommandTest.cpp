@@ -44,6 +44,9 @@ TEST(SceneCommandTest, TheReadmeExampleReadsAndGivesItsLayerContexts) {
     // Halfway along its keys the clone stands on the generator's corner; the 200 x 100 card
     // at the 400 x 400 carrier's centre puts its corner 100, 50 off it.
     EXPECT_THAT(printed, HasSubstr("| 858 489 0 1\n"));
+    std::ostringstream asFraction;
+    ASSERT_EQ(sim::sceneCommand({(folder / "scene.json").wstring(), L"Main", L"24/24"}, asFraction), 0);
+    EXPECT_EQ(asFraction.str(), printed);
 }
 
 TEST(SceneCommandTest, AMissingCompositionOrFileIsAnError) {
@@ -55,6 +58,7 @@ TEST(SceneCommandTest, AMissingCompositionOrFileIsAnError) {
     EXPECT_THAT(qftest::errorOf([&] { sim::sceneCommand({(folder / "none.json").wstring()}, out); }),
                 HasSubstr("cannot open"));
     EXPECT_EQ(sim::sceneCommand({}, out), 2);
+    EXPECT_EQ(sim::sceneCommand({(folder / "scene.json").wstring(), L"Main", L"1s"}, out), 2);
 }
 
 // A scene file nested far too deeply, as qfsim meets it from the command line: every command
