@@ -40,15 +40,18 @@ std::optional<CommandTime> fraction(const std::wstring& text, size_t slash) {
 std::optional<CommandTime> decimal(const std::wstring& text) {
     const size_t point = text.find(L'.');
     const std::wstring whole = text.substr(0, point);
-    const std::wstring fraction = point == std::wstring::npos ? L"" : text.substr(point + 1);
-    if (whole.empty() && fraction.empty()) return std::nullopt;
+    const std::wstring decimals = point == std::wstring::npos ? L"" : text.substr(point + 1);
+    if (whole.empty() && decimals.empty()) return std::nullopt;
     const auto seconds = whole.empty() ? std::optional<uint64_t>(0) : wholeNumber(whole, largestValue / 1000);
     if (!seconds) return std::nullopt;
+    // Tenths, hundredths and thousandths count; the fourth decimal rounds, the rest only
+    // have to be digits.
+    constexpr uint64_t thousandthsPerDigit[] = {100, 10, 1};
     uint64_t thousandths = *seconds * 1000;
-    for (size_t i = 0; i < fraction.size(); ++i) {
-        if (!isDigit(fraction[i])) return std::nullopt;
-        const uint64_t digit = static_cast<uint64_t>(fraction[i] - L'0');
-        if (i < 3) thousandths += digit * (i == 0 ? 100 : i == 1 ? 10 : 1);
+    for (size_t i = 0; i < decimals.size(); ++i) {
+        if (!isDigit(decimals[i])) return std::nullopt;
+        const uint64_t digit = static_cast<uint64_t>(decimals[i] - L'0');
+        if (i < 3) thousandths += digit * thousandthsPerDigit[i];
         if (i == 3 && digit >= 5) ++thousandths;
     }
     if (thousandths > largestValue) return std::nullopt;
@@ -69,7 +72,7 @@ std::optional<FrameClock> frameClock(CommandTime start, long framesPerSecond, in
     const uint64_t factor = perSecond / std::gcd(perSecond, start.scale);
     if (factor > largestScale / start.scale || start.value > largestValue) return std::nullopt;
     const uint64_t scale = factor * start.scale;
-    const uint64_t first = start.value * (scale / start.scale);
+    const uint64_t first = start.value * factor;
     const uint64_t step = scale / static_cast<uint64_t>(framesPerSecond);
     if (first > largestValue || step * static_cast<uint64_t>(frames - 1) > largestValue - first) return std::nullopt;
     return FrameClock{static_cast<A_long>(first), static_cast<A_long>(step), static_cast<A_u_long>(scale)};
